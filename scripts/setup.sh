@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing. Usage: setup.sh [--tests] [--bench] [--fuzz]
+set -euo pipefail
+
+packages=(build-essential cmake ninja-build zlib1g-dev)
+for arg in "$@"; do
+  case "$arg" in
+    --tests) packages+=(libgtest-dev libgmock-dev libssl-dev libcrypto++-dev libbotan-2-dev
+                        libmhash-dev pkg-config python3 python3-pycryptodome python3-bcrypt) ;;
+    --bench) packages+=(libbenchmark-dev libssl-dev openssl) ;;
+    --fuzz) packages+=(clang) ;;
+    *) echo "setup.sh: unknown option $arg" >&2; exit 1 ;;
+  esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,120 @@
+#include "dec/cipher/DECBaseClass.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "dec/cipher/DECCRC.h"
+
+namespace {
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+}
+
+std::vector<TDECClass>& KnownClassStore() {
+  static std::vector<TDECClass> store;
+  return store;
+}
+
+}  // namespace
+
+void RaiseAbstractError(const std::string& shortClassName) {
+  throw EDECAbstractError::CreateFmt("Abstract Error: %s is not implemented", shortClassName.c_str());
+}
+
+std::string GetShortClassNameFromName(std::string_view className) {
+  const auto underscore = className.find('_');
+  if (underscore == std::string_view::npos) return std::string(className);
+  return std::string(className.substr(underscore + 1));
+}
+
+std::int64_t DECIdentityOfName(std::string_view className, std::uint32_t base) {
+  std::string signature;
+  if (className.size() < 256) signature.assign(256 - className.size(), 'Z');
+  for (char c : className) signature += AsciiUpper(c);
+  return CRC32(base, signature.data(), static_cast<std::uint32_t>(signature.size()));
+}
+
+std::int64_t TDECClassDesc::Identity() const {
+  return DECIdentityOfName(Name, static_cast<std::uint32_t>(IdentityBase));
+}
+
+std::string TDECClassDesc::ShortName() const { return GetShortClassNameFromName(Name); }
+
+bool TDECClassDesc::InheritsFrom(const TDECClassDesc* ancestor) const {
+  for (const TDECClassDesc* c = this; c != nullptr; c = c->Parent)
+    if (c == ancestor) return true;
+  return false;
+}
+
+void TDECClassList::Add(TDECClass cls) {
+  const std::int64_t identity = cls->Identity();
+  if (FindByIdentity(identity) != nullptr)
+    throw EDECException::CreateFmt("Duplicate class identity %.8X (%s)",
+                                   static_cast<unsigned>(identity), cls->Name);
+  entries_.emplace_back(identity, cls);
+}
+
+void TDECClassList::Remove(TDECClass cls) {
+  const std::int64_t identity = cls->Identity();
+  std::erase_if(entries_, [identity](const auto& e) { return e.first == identity; });
+}
+
+TDECClass TDECClassList::ClassByName(const std::string& name) const {
+  if (!name.empty()) {
+    const bool isShortName = GetShortClassNameFromName(name) == name;
+    for (const auto& [identity, cls] : entries_) {
+      const bool match = isShortName ? SameTextAscii(cls->ShortName(), name)
+                                     : SameTextAscii(cls->Name, name);
+      if (match) return cls;
+    }
+  }
+  throw EDECClassNotRegisteredException::CreateFmt("Class %s is not registered", name.c_str());
+}
+
+TDECClass TDECClassList::FindByIdentity(std::int64_t identity) const {
+  for (const auto& [id, cls] : entries_)
+    if (id == identity) return cls;
+  return nullptr;
+}
+
+TDECClass TDECClassList::ClassByIdentity(std::int64_t identity) const {
+  if (TDECClass cls = FindByIdentity(identity)) return cls;
+  throw EDECClassNotRegisteredException::CreateFmt(
+      "Class %s is not registered", FormatText("%.8llX", static_cast<unsigned long long>(identity)).c_str());
+}
+
+std::vector<std::string> TDECClassList::GetClassList() const {
+  std::vector<std::string> names;
+  names.reserve(entries_.size());
+  for (const auto& entry : entries_) names.emplace_back(entry.second->Name);
+  return names;
+}
+
+const std::vector<TDECClass>& KnownClasses() { return KnownClassStore(); }
+
+TDECClass FindKnownClass(std::string_view fullName) {
+  for (TDECClass cls : KnownClassStore())
+    if (SameTextAscii(cls->Name, fullName)) return cls;
+  return nullptr;
+}
+
+void RegisterClassesInOrder(TDECClassList& list, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    TDECClass cls = nullptr;
+    for (TDECClass known : KnownClassStore())
+      if (std::string_view(known->Name) == name) cls = known;
+    if (cls != nullptr) list.Add(cls);
+  }
+}
+
+namespace dec_detail {
+bool AnnounceClass(TDECClass cls) {
+  KnownClassStore().push_back(cls);
+  return true;
+}
+}  // namespace dec_detail

@@ -1,0 +1,102 @@
+#pragma once
+// TDECCipher: the abstract root of every cipher. One allocation (FData) holds the
+// initialisation vector, the feedback register, a one-block work buffer and the
+// algorithm's key schedule (plus its pristine copy for ciphers that change it).
+//
+// Contract for algorithm classes (the catalogue): derive from TDECFormattedCipher
+// (directly or through a family base), put DEC_CLASS_BODY(Name, Parent, TDECCipherClassDesc)
+// in the class, provide `static TCipherContext Context();` and override DoInit, DoEncode
+// and DoDecode. The key schedule lives in FAdditionalBuffer (Context().AdditionalBufferSize
+// bytes, 16-byte aligned when BufferSize is a multiple of 16, else 8-byte aligned for
+// multiples of 8; byte ciphers read it bytewise). In the .cpp:
+//   DEC_DEFINE_CIPHER_CLASS(TCipher_X, TDECFormattedCipher);
+// which also announces the class for registration.
+
+#include <cstdint>
+#include <memory>
+
+#include "dec/cipher/DECBaseClass.h"
+
+enum TCipherMode : std::uint8_t {
+  cmCTSx, cmCBCx, cmCFB8, cmCFBx, cmOFB8, cmOFBx, cmCFS8, cmCFSx, cmECBx, cmGCM
+};
+enum TPaddingMode : std::uint8_t { pmNone, pmPKCS5, pmPKCS7, pmANSI_X9_23, pmISO10126, pmISO7816 };
+enum TCipherState : std::uint8_t { csNew, csInitialized, csEncode, csDecode, csPadded, csDone };
+enum TCipherTypes : std::uint8_t { ctNull, ctStream, ctBlock, ctSymmetric, ctAsymmetric };
+
+// A set of TCipherTypes: bit n stands for the value at position n.
+using TCipherType = std::uint8_t;
+constexpr TCipherType CipherTypeOf(std::initializer_list<TCipherTypes> types) {
+  TCipherType set = 0;
+  for (TCipherTypes t : types) set = static_cast<TCipherType>(set | (1u << t));
+  return set;
+}
+constexpr bool CipherTypeHas(TCipherType set, TCipherTypes t) { return (set >> t) & 1u; }
+
+struct TCipherContext {
+  std::int32_t KeySize;
+  std::int32_t BlockSize;
+  std::int32_t BufferSize;
+  std::int32_t AdditionalBufferSize;
+  bool NeedsAdditionalBufferBackup;
+  std::uint16_t MinRounds;
+  std::uint16_t MaxRounds;
+  TCipherType CipherType;
+};
+
+struct TDECCipherClassDesc : TDECClassDesc {
+  TCipherContext (*Context)();
+};
+using TDECCipherClass = const TDECCipherClassDesc*;
+
+class TDECCipher;
+// Instantiates a cipher class through its factory (EDECAbstractError for abstract ones).
+std::unique_ptr<TDECCipher> CreateCipher(TDECCipherClass cls);
+
+// Defines the descriptor of a concrete cipher class and announces it.
+#define DEC_DEFINE_CIPHER_CLASS(Name, Parent)                                                 \
+  constinit const TDECCipherClassDesc Name::ClassDesc{                                        \
+      {#Name, &Parent::ClassDesc, TDECFamily::Cipher, &DECCreateInstance<Name>}, &Name::Context}; \
+  DEC_KNOWN_CLASS(Name::ClassDesc)
+// The same for an abstract family base (no factory).
+#define DEC_DEFINE_ABSTRACT_CIPHER_CLASS(Name, Parent)                                      \
+  constinit const TDECCipherClassDesc Name::ClassDesc{                                      \
+      {#Name, &Parent::ClassDesc, TDECFamily::Cipher, nullptr}, &Name::Context};            \
+  DEC_KNOWN_CLASS(Name::ClassDesc)
+
+class TDECCipher : public TDECObject {
+ public:
+  explicit TDECCipher(const TDECCipherClassDesc& cls);
+  ~TDECCipher() override;
+  static const TDECCipherClassDesc ClassDesc;
+  static TCipherContext Context();  // EDECAbstractError unless a class provides it
+
+  // The Context of this instance's class.
+  TCipherContext InstanceContext() const;
+
+  // (The cipher framework completes the public interface: Init overloads, Done, CalcMAC,
+  // Mode, PaddingMode, State, InitVector, Feedback, ...)
+
+ protected:
+  // Builds the key schedule in FAdditionalBuffer from Size key bytes (Size <= KeySize).
+  virtual void DoInit(const void* key, std::int32_t size) = 0;
+  // Encrypts one buffer of FBufferSize bytes (stream ciphers: any size). Source and Dest
+  // may be the same memory.
+  virtual void DoEncode(const void* source, void* dest, std::int32_t size) = 0;
+  virtual void DoDecode(const void* source, void* dest, std::int32_t size) = 0;
+
+  std::uint8_t* FData = nullptr;
+  std::int32_t FDataSize = 0;
+  TCipherMode FMode = cmCTSx;
+  TPaddingMode FPaddingMode = pmNone;
+  TCipherState FState = csNew;
+  std::int32_t FBufferSize = 0;
+  std::int32_t FBufferIndex = 0;
+  std::uint8_t* FBuffer = nullptr;
+  std::uint8_t* FInitializationVector = nullptr;
+  std::int32_t FInitVectorSize = 0;
+  std::uint8_t* FFeedback = nullptr;
+  std::int32_t FAdditionalBufferSize = 0;
+  std::uint8_t* FAdditionalBuffer = nullptr;
+  std::uint8_t* FAdditionalBufferBackup = nullptr;
+};

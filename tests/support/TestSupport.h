@@ -1,0 +1,9 @@
+#pragma once
+// Small helpers shared by the test programs.
+
+#include <cstdint>
+
+#include "dec/cipher/DECTypes.h"
+
+// Deterministic pseudo-random bytes for test inputs.
+TBytes RandomTestBytes(std::size_t count, std::uint32_t seed);
