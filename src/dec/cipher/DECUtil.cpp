@@ -1,0 +1,96 @@
+#include "dec/cipher/DECUtil.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ByteOrder.h"
+#include "platform/Stream.h"
+
+namespace {
+constexpr std::uint8_t kWipePatterns[4] = {0x55, 0xAA, 0xFF, 0x00};
+}
+
+void WipeBuffer(void* buffer, std::size_t size) {
+  if (size == 0) return;
+  // volatile stores: the compiler may not drop writes to memory about to be freed.
+  volatile auto* p = static_cast<volatile std::uint8_t*>(buffer);
+  for (std::uint8_t pattern : kWipePatterns)
+    for (std::size_t i = 0; i < size; ++i) p[i] = pattern;
+}
+
+void WipeStream(TStream& stream, std::int64_t size) {
+  const std::int64_t position = stream.Position();
+  const std::int64_t total = stream.Size();
+  std::int64_t start = 0;
+  std::int64_t length = total;
+  if (size > 0) {
+    start = position;
+    length = std::min(size, total - position);
+  }
+  std::uint8_t block[512];
+  for (std::uint8_t pattern : kWipePatterns) {
+    std::memset(block, pattern, sizeof block);
+    stream.SetPosition(start);
+    for (std::int64_t left = length; left > 0;) {
+      const std::int64_t n = std::min<std::int64_t>(left, sizeof block);
+      stream.WriteBuffer(block, n);
+      left -= n;
+    }
+  }
+}
+
+void WipeBytes(TBytes& bytes) {
+  WipeBuffer(bytes.data(), bytes.size());
+  bytes.clear();
+}
+
+void WipeBytes(std::string& bytes) {
+  WipeBuffer(bytes.data(), bytes.size());
+  bytes.clear();
+}
+
+void XorBuffers(const void* source1, const void* source2, std::size_t size, void* dest) {
+  const auto* a = static_cast<const std::uint8_t*>(source1);
+  const auto* b = static_cast<const std::uint8_t*>(source2);
+  auto* d = static_cast<std::uint8_t*>(dest);
+  for (std::size_t i = 0; i < size; ++i) d[i] = static_cast<std::uint8_t>(a[i] ^ b[i]);
+}
+
+std::uint32_t SwapUInt32(std::uint32_t value) { return ByteSwap32(value); }
+
+void SwapUInt32Buffer(const void* source, void* dest, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t w = LoadLE32(static_cast<const std::uint8_t*>(source) + 4 * i);
+    StoreBE32(static_cast<std::uint8_t*>(dest) + 4 * i, w);
+  }
+}
+
+std::uint64_t SwapInt64(std::uint64_t value) { return ByteSwap64(value); }
+
+void SwapInt64Buffer(const void* source, void* dest, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t w = LoadLE64(static_cast<const std::uint8_t*>(source) + 8 * i);
+    StoreBE64(static_cast<std::uint8_t*>(dest) + 8 * i, w);
+  }
+}
+
+void ReverseBytes(void* buffer, std::size_t size) {
+  auto* p = static_cast<std::uint8_t*>(buffer);
+  std::reverse(p, p + size);
+}
+
+std::uint32_t ReverseBits(std::uint32_t value) {
+  value = ((value >> 1) & 0x55555555u) | ((value & 0x55555555u) << 1);
+  value = ((value >> 2) & 0x33333333u) | ((value & 0x33333333u) << 2);
+  value = ((value >> 4) & 0x0F0F0F0Fu) | ((value & 0x0F0F0F0Fu) << 4);
+  return ByteSwap32(value);
+}
+
+bool BytesEqual(TByteView a, TByteView b) { return ConstantTimeEqual(a, b); }
+
+bool ConstantTimeEqual(TByteView a, TByteView b) {
+  if (a.size() != b.size()) return false;
+  std::uint8_t diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff = static_cast<std::uint8_t>(diff | (a[i] ^ b[i]));
+  return diff == 0;
+}
