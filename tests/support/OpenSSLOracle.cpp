@@ -25,8 +25,10 @@ TBytes OpenSSLDigest(const char* name, TByteView data) {
 TBytes OpenSSLHmac(const char* name, TByteView key, TByteView data) {
   TBytes out(EVP_MAX_MD_SIZE);
   unsigned size = 0;
-  HMAC(Digest(name), key.data(), static_cast<int>(key.size()), data.data(), data.size(), out.data(),
-       &size);
+  // OpenSSL refuses a null key pointer even for an empty key.
+  static const std::uint8_t kNoKey = 0;
+  HMAC(Digest(name), key.empty() ? &kNoKey : key.data(), static_cast<int>(key.size()), data.data(),
+       data.size(), out.data(), &size);
   out.resize(size);
   return out;
 }
