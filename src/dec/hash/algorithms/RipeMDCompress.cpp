@@ -69,17 +69,16 @@ inline void BothLines(std::uint32_t left[N], std::uint32_t right[N], const std::
   Round<N, N - 1 - R>(right, x, kOrderRight + 16 * R, kShiftRight + 16 * R, kRight[R]);
 }
 
-// Runs all rounds; Exchange(round) names the register that the wide variants swap between
-// the lines after that round (by variable of the published description), or -1.
-template <int N, typename Exchange>
-inline void Lines(std::uint32_t left[N], std::uint32_t right[N], const std::uint8_t* block,
-                  Exchange exchange) {
+// Runs all rounds. The wide variants swap one register between the lines after each
+// round: A after the first, B after the second, and so on (variables of the published
+// description, whose roles have moved on by then).
+template <int N, bool Wide>
+inline void Lines(std::uint32_t left[N], std::uint32_t right[N], const std::uint8_t* block) {
   std::uint32_t x[16];
   for (int i = 0; i < 16; ++i) x[i] = LoadLE32(block + 4 * i);
   auto after = [&](int round) {
-    const int var = exchange(round);
-    if (var >= 0) {
-      const int role = (var + 16 * (round + 1)) % N;
+    if constexpr (Wide) {
+      const int role = (round + 16 * (round + 1)) % N;
       std::swap(left[role], right[role]);
     }
   };
@@ -90,14 +89,12 @@ inline void Lines(std::uint32_t left[N], std::uint32_t right[N], const std::uint
   if constexpr (N == 5) BothLines<N, 4>(left, right, x), after(4);
 }
 
-constexpr int NoExchange(int) { return -1; }
-
 }  // namespace
 
 void RipeMD128Transform(std::uint32_t state[4], const std::uint8_t* block) {
   std::uint32_t l[4] = {state[0], state[1], state[2], state[3]};
   std::uint32_t r[4] = {state[0], state[1], state[2], state[3]};
-  Lines<4>(l, r, block, NoExchange);
+  Lines<4, false>(l, r, block);
   const std::uint32_t t = state[1] + l[2] + r[3];
   state[1] = state[2] + l[3] + r[0];
   state[2] = state[3] + l[0] + r[1];
@@ -108,7 +105,7 @@ void RipeMD128Transform(std::uint32_t state[4], const std::uint8_t* block) {
 void RipeMD160Transform(std::uint32_t state[5], const std::uint8_t* block) {
   std::uint32_t l[5] = {state[0], state[1], state[2], state[3], state[4]};
   std::uint32_t r[5] = {state[0], state[1], state[2], state[3], state[4]};
-  Lines<5>(l, r, block, NoExchange);
+  Lines<5, false>(l, r, block);
   const std::uint32_t t = state[1] + l[2] + r[3];
   state[1] = state[2] + l[3] + r[4];
   state[2] = state[3] + l[4] + r[0];
@@ -120,14 +117,13 @@ void RipeMD160Transform(std::uint32_t state[5], const std::uint8_t* block) {
 void RipeMD256Transform(std::uint32_t state[8], const std::uint8_t* block) {
   std::uint32_t l[4] = {state[0], state[1], state[2], state[3]};
   std::uint32_t r[4] = {state[4], state[5], state[6], state[7]};
-  Lines<4>(l, r, block, [](int round) { return round; });  // A, B, C, D
+  Lines<4, true>(l, r, block);
   for (int i = 0; i < 4; ++i) state[i] += l[i], state[4 + i] += r[i];
 }
 
 void RipeMD320Transform(std::uint32_t state[10], const std::uint8_t* block) {
   std::uint32_t l[5] = {state[0], state[1], state[2], state[3], state[4]};
   std::uint32_t r[5] = {state[5], state[6], state[7], state[8], state[9]};
-  static constexpr int kExchanged[5] = {1, 3, 0, 2, 4};  // B, D, A, C, E
-  Lines<5>(l, r, block, [](int round) { return kExchanged[round]; });
+  Lines<5, true>(l, r, block);
   for (int i = 0; i < 5; ++i) state[i] += l[i], state[5 + i] += r[i];
 }
