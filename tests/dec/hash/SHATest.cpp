@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "dec/hash/DECHash.h"
 #include "platform/CpuFeatures.h"
 #include "support/OpenSSLOracle.h"
@@ -29,8 +33,20 @@ const ShaCase kShaCases[] = {
 // Runs a test body once on the fast paths (where the processor has them) and once portable.
 class ShaPaths : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { SetPortableForced(GetParam()); }
-  void TearDown() override { SetPortableForced(false); }
+  void SetUp() override {
+    const char* old = std::getenv("MORVEX_PORTABLE");
+    saved_ = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("MORVEX_PORTABLE", GetParam() ? "1" : "0", 1);
+  }
+  void TearDown() override {
+    if (saved_)
+      setenv("MORVEX_PORTABLE", saved_->c_str(), 1);
+    else
+      unsetenv("MORVEX_PORTABLE");
+  }
+
+ private:
+  std::optional<std::string> saved_;
 };
 
 TBytes HashInParts(TDECHash& hash, const TBytes& data, std::initializer_list<std::size_t> cuts) {
