@@ -10,9 +10,9 @@ namespace {
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool SameTextAscii(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiUpper(x) == AsciiUpper(y);
+         });
 }
 
 std::vector<TDECClass>& KnownClassStore() {
@@ -23,7 +23,8 @@ std::vector<TDECClass>& KnownClassStore() {
 }  // namespace
 
 void RaiseAbstractError(const std::string& shortClassName) {
-  throw EDECAbstractError::CreateFmt("Abstract Error: %s is not implemented", shortClassName.c_str());
+  throw EDECAbstractError::CreateFmt("Abstract Error: %s is not implemented",
+                                     shortClassName.c_str());
 }
 
 std::string GetShortClassNameFromName(std::string_view className) {
@@ -68,8 +69,8 @@ TDECClass TDECClassList::ClassByName(const std::string& name) const {
   if (!name.empty()) {
     const bool isShortName = GetShortClassNameFromName(name) == name;
     for (const auto& [identity, cls] : entries_) {
-      const bool match = isShortName ? SameTextAscii(cls->ShortName(), name)
-                                     : SameTextAscii(cls->Name, name);
+      const bool match =
+          isShortName ? SameTextAscii(cls->ShortName(), name) : SameTextAscii(cls->Name, name);
       if (match) return cls;
     }
   }
@@ -85,7 +86,8 @@ TDECClass TDECClassList::FindByIdentity(std::int64_t identity) const {
 TDECClass TDECClassList::ClassByIdentity(std::int64_t identity) const {
   if (TDECClass cls = FindByIdentity(identity)) return cls;
   throw EDECClassNotRegisteredException::CreateFmt(
-      "Class %s is not registered", FormatText("%.8llX", static_cast<unsigned long long>(identity)).c_str());
+      "Class %s is not registered",
+      FormatText("%.8llX", static_cast<unsigned long long>(identity)).c_str());
 }
 
 std::vector<std::string> TDECClassList::GetClassList() const {
