@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "dec/cipher/DECSettings.h"
+#include "dec/cipher/DECStreamChunk.h"
 #include "dec/cipher/DECUtil.h"
 #include "platform/Stream.h"
 
@@ -62,15 +62,6 @@ TBytes TDECFormattedCipher::DecodeBytes(const TBytes& source) {
 
 namespace {
 
-// StreamChunkSize rounded up to whole blocks, kept small enough that a padded chunk still
-// fits the 32-bit lengths of the block modes.
-std::int64_t ChunkLength(std::int32_t blockSize) {
-  const std::int64_t bs = std::max(blockSize, 1);
-  const std::int64_t limit = (std::numeric_limits<std::int32_t>::max() / bs - 1) * bs;
-  const std::int64_t chunk = (EffectiveStreamChunkSize() + bs - 1) / bs * bs;
-  return std::min(chunk, limit);
-}
-
 void Report(const TDECProgressEvent& onProgress, std::int64_t end, std::int64_t pos,
             TDECProgressState state) {
   if (onProgress) onProgress(end, pos, state);
@@ -98,7 +89,7 @@ void TDECFormattedCipher::ProcessStream(TStream& source, TStream& dest, std::int
 
   Report(onProgress, end, 0, TDECProgressState::Started);
   const std::int32_t blockSize = InstanceContext().BlockSize;
-  const std::int64_t chunk = ChunkLength(blockSize);
+  const std::int64_t chunk = StreamChunkLength(blockSize);
   TBytes in(static_cast<std::size_t>(std::min(chunk, dataSize)));
   // Encrypted in place; cmGCM and a padded last piece use a separate output buffer.
   TBytes out;

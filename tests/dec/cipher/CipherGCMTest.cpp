@@ -4,7 +4,7 @@
 
 #include "CipherTestUtil.h"
 #include "OracleCiphers.h"
-#include "dec/cipher/DECSettings.h"
+#include "dec/cipher/DECStreamChunk.h"
 #include "platform/Stream.h"
 #include "support/TestSupport.h"
 

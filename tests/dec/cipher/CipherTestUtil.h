@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TestSupport.h"
 // Helpers of the cipher tests: exact exception checks, hex, OpenSSL mode oracles.
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@ void ExpectError(F&& f, const std::string& message) {
 }
 
 std::string Hex(TByteView bytes);
-TBytes FromHex(const std::string& hex);
 
 // One OpenSSL pass without padding (the data length must suit the mode).
 TBytes OpenSSLCrypt(const EVP_CIPHER* cipher, const TBytes& key, const TBytes& iv,
