@@ -43,7 +43,7 @@ TEST(SkipjackCore, PublishedVectors) {
     EXPECT_EQ(Ours(key, plain, true), cipher) << r.Text("Comment");
     EXPECT_EQ(Ours(key, cipher, false), plain) << r.Text("Comment");
   }
-  EXPECT_GT(count, 100);
+  EXPECT_EQ(count, 80);  // the 80 rounds of SP 800-17 table 6
 }
 
 TEST(SkipjackCore, AgreesWithCryptopp) {
