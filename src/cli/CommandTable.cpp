@@ -26,8 +26,8 @@ constexpr TCliCommand kCommands[] = {
     {"MV50_EnCrypt+", 4, None, nullptr, OperationNotAvailable, nullptr},
     {"MV50_DeCrypt", 4, File, nullptr, OperationNotAvailable, nullptr},
     {"MV50_FileInfo", 2, File, nullptr, OperationNotAvailable, nullptr},
-    {"DeleteFile", 2, File, nullptr, OperationNotAvailable, nullptr},
-    {"DeleteFolder", 2, Directory, ShowFolderCaution, OperationNotAvailable, nullptr},
+    {"DeleteFile", 2, File, nullptr, DeleteFileCommand, nullptr},
+    {"DeleteFolder", 2, Directory, ShowFolderCaution, DeleteFolderCommand, nullptr},
 };
 
 }  // namespace
