@@ -11,12 +11,13 @@
 namespace {
 
 constexpr std::string_view kCompressedExtensions[] = {
-    ".zip",  ".7z",   ".rar",  ".gz",   ".xz",   ".bz2",  ".tgz",  ".zst",   ".cab",  ".docx", ".docm",
-    ".dotx", ".dotm", ".xlsx", ".xlsm", ".xlam", ".pptx", ".pptm", ".potx",  ".potm", ".vsdx", ".odt",
-    ".ods",  ".odp",  ".odg",  ".ott",  ".ots",  ".otp",  ".oxt",  ".mp3",   ".aac",  ".flac", ".ogg",
-    ".wma",  ".mp4",  ".webm", ".mkv",  ".avi",  ".wmv",  ".png",  ".gif",   ".jpg",  ".jpeg", ".jfif",
-    ".webp", ".svgz", ".epub", ".jar",  ".apk",  ".kmz",  ".xpi",  ".war",   ".ear",  ".appx", ".msix",
-    ".ipa",  ".cb7",  ".cba",  ".cbr",  ".cbt",  ".cbz",  ".pkpass", ".azw", ".azw3", ".kfx"};
+    ".zip",  ".7z",     ".rar",  ".gz",   ".xz",   ".bz2",  ".tgz",  ".zst",  ".cab",  ".docx",
+    ".docm", ".dotx",   ".dotm", ".xlsx", ".xlsm", ".xlam", ".pptx", ".pptm", ".potx", ".potm",
+    ".vsdx", ".odt",    ".ods",  ".odp",  ".odg",  ".ott",  ".ots",  ".otp",  ".oxt",  ".mp3",
+    ".aac",  ".flac",   ".ogg",  ".wma",  ".mp4",  ".webm", ".mkv",  ".avi",  ".wmv",  ".png",
+    ".gif",  ".jpg",    ".jpeg", ".jfif", ".webp", ".svgz", ".epub", ".jar",  ".apk",  ".kmz",
+    ".xpi",  ".war",    ".ear",  ".appx", ".msix", ".ipa",  ".cb7",  ".cba",  ".cbr",  ".cbt",
+    ".cbz",  ".pkpass", ".azw",  ".azw3", ".kfx"};
 
 constexpr const char* kUnits[] = {"Bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB", "ZiB", "YiB"};
 constexpr std::int64_t kEntropyChunk = 4096;
@@ -25,7 +26,8 @@ constexpr std::int64_t kEntropyChunk = 4096;
 
 bool IsCompressedFileType(const std::string& fileName) {
   const auto slash = fileName.find_last_of('/');
-  const std::string_view name = std::string_view(fileName).substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string_view name =
+      std::string_view(fileName).substr(slash == std::string::npos ? 0 : slash + 1);
   const auto dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return false;
   const std::string_view extension = name.substr(dot);
@@ -74,7 +76,8 @@ std::string FormatByteSize(std::int64_t value) {
   if (point != std::string::npos) {
     while (number.back() == '0') number.pop_back();
     if (number.back() == '.') number.pop_back();
-    if (number.find('.') != std::string::npos) number.replace(point, 1, std::localeconv()->decimal_point);
+    if (number.find('.') != std::string::npos)
+      number.replace(point, 1, std::localeconv()->decimal_point);
   }
   if (number == "-0") number = "0";
   return number + " " + kUnits[unit];

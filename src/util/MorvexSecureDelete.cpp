@@ -108,7 +108,8 @@ bool IsRootPath(const std::string& full) {
     const std::string t = tail;
     return full.size() >= t.size() && full.compare(full.size() - t.size(), t.size(), t) == 0;
   };
-  if (endsWith(":\\") || endsWith(":/") || endsWith(":") || full == "/" || full == "\\") return true;
+  if (endsWith(":\\") || endsWith(":/") || endsWith(":") || full == "/" || full == "\\")
+    return true;
   if (full.rfind("\\\\", 0) == 0) {
     std::string withDelimiter = full;
     if (withDelimiter.back() != '\\' && withDelimiter.back() != '/') withDelimiter += '\\';

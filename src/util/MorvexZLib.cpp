@@ -17,8 +17,8 @@ const char* ZLibMessage(const z_stream& z, int code) {
   return code == Z_BUF_ERROR ? "unexpected end of the compressed data" : zError(code);
 }
 
-void Report(const TMvProgressEvent& onProgress, std::int64_t size, std::int64_t pos, TMvProgressState state,
-            const char* task) {
+void Report(const TMvProgressEvent& onProgress, std::int64_t size, std::int64_t pos,
+            TMvProgressState state, const char* task) {
   if (onProgress) onProgress(size, pos, task, state);
 }
 
@@ -44,7 +44,8 @@ class ZStream {
 
 }  // namespace
 
-void ZLib_Compress(const std::string& source, const std::string& dest, const TMvProgressEvent& onProgress) {
+void ZLib_Compress(const std::string& source, const std::string& dest,
+                   const TMvProgressEvent& onProgress) {
   TFileStream in(source, TFileMode::fmOpenRead);
   const std::int64_t size = in.Size();
   Report(onProgress, size, 0, TMvProgressState::Started, "ZLib compress");
@@ -83,13 +84,15 @@ void ZLib_Compress(const std::string& source, const std::string& dest, const TMv
   Report(onProgress, size, size, TMvProgressState::Finished, "ZLib compress");
 }
 
-void Zlib_Decompress(const std::string& source, const std::string& dest, const TMvProgressEvent& onProgress) {
+void Zlib_Decompress(const std::string& source, const std::string& dest,
+                     const TMvProgressEvent& onProgress) {
   TFileStream in(source, TFileMode::fmOpenRead);
   const std::int64_t size = in.Size();
   Report(onProgress, size, 0, TMvProgressState::Started, "ZLib decompress");
   TFileStream out(dest, TFileMode::fmCreate);
   ZStream zs;
-  if (inflateInit2(&zs.z, 15) != Z_OK) throw EZLibError("zlib decompressor could not be initialised");
+  if (inflateInit2(&zs.z, 15) != Z_OK)
+    throw EZLibError("zlib decompressor could not be initialised");
   zs.z.next_out = zs.out_.data();
   zs.z.avail_out = static_cast<uInt>(zs.out_.size());
   try {

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "platform/Exceptions.h"
 #include "util/MorvexProgress.h"
 
-void ZLib_Compress(const std::string& source, const std::string& dest, const TMvProgressEvent& onProgress);
+void ZLib_Compress(const std::string& source, const std::string& dest,
+                   const TMvProgressEvent& onProgress);
 // Decodes in one pass; progress runs over the compressed input. A damaged stream raises
 // EZLibError; Dest then holds what was decoded so far (the caller cleans up).
-void Zlib_Decompress(const std::string& source, const std::string& dest, const TMvProgressEvent& onProgress);
+void Zlib_Decompress(const std::string& source, const std::string& dest,
+                     const TMvProgressEvent& onProgress);
 
 class EZLibError : public Exception {
  public:

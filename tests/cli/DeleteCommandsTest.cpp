@@ -18,15 +18,19 @@ TRunResult RunIn(const TTempFolder& folder, const std::vector<std::string>& argu
 std::string ErrorLine(const std::string& message) { return "ERROR: " + message + "\n\n"; }
 
 std::string Caution(const std::string& fullPath) {
-  std::string text = "Caution! You are about to delete this folder and all of its contents:\n" + fullPath + "\n\n";
-  for (int shown : {3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0})
-    text += "     Press Ctrl+C to cancel or wait to continue ... " + std::to_string(shown) + " seconds    \r";
+  std::string text =
+      "Caution! You are about to delete this folder and all of its contents:\n" + fullPath + "\n\n";
+  for (int shown :
+       {3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0})
+    text += "     Press Ctrl+C to cancel or wait to continue ... " + std::to_string(shown) +
+            " seconds    \r";
   return text + "\n\n";
 }
 
 // chattr +i makes a folder's entries impossible to remove, even for root.
 bool MakeImmutable(const std::string& path, bool on) {
-  return std::system(("chattr " + std::string(on ? "+i " : "-i ") + path + " 2>/dev/null").c_str()) == 0;
+  return std::system(
+             ("chattr " + std::string(on ? "+i " : "-i ") + path + " 2>/dev/null").c_str()) == 0;
 }
 
 TEST(DeleteCommands, DeleteFileWipesAndPrintsItsLine) {
@@ -59,7 +63,8 @@ TEST(DeleteCommands, DeleteFolderShowsTheCautionCountsDownAndWipesTheTree) {
 TEST(DeleteCommands, DeleteFolderRefusesTheRootAfterTheCountdown) {
   TTempFolder folder;
   const TRunResult run = RunIn(folder, {"DeleteFolder", "/"});
-  EXPECT_EQ(run.Out, Caution("/") + ErrorLine("Sorry, but this program will not destroy your computer."));
+  EXPECT_EQ(run.Out,
+            Caution("/") + ErrorLine("Sorry, but this program will not destroy your computer."));
   EXPECT_EQ(run.ExitStatus, 1);
 }
 
@@ -73,10 +78,12 @@ TEST(DeleteCommands, AnIncompleteWipeIsAnError) {
   const TRunResult tree = RunIn(folder, {"DeleteFolder", "locked"});
   MakeImmutable(folder.File("locked"), false);
 
-  EXPECT_EQ(file.Out, "Delete file: locked/stuck\n" + ErrorLine("File locked/stuck was not deleted completely"));
+  EXPECT_EQ(file.Out, "Delete file: locked/stuck\n" +
+                          ErrorLine("File locked/stuck was not deleted completely"));
   EXPECT_EQ(file.ExitStatus, 1);
   EXPECT_EQ(tree.Out.substr(tree.Out.find("START")),
-            "START Delete folder: locked\nDelete file: locked/stuck\nERROR Deleting folder contents: locked\n" +
+            "START Delete folder: locked\nDelete file: locked/stuck\nERROR Deleting folder "
+            "contents: locked\n" +
                 ErrorLine("Directory locked was not deleted completely"));
   EXPECT_EQ(tree.ExitStatus, 1);
   EXPECT_TRUE(fs::exists(folder.File("locked/stuck")));

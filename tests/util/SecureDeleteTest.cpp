@@ -2,11 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "support/TestSupport.h"
 #include "platform/Stream.h"
+#include "support/TestSupport.h"
 #include "util/MorvexSecureDelete.h"
 
 namespace fs = std::filesystem;
@@ -16,8 +17,9 @@ namespace {
 class SecureDeleteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("morvex_wipe_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("morvex_wipe_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -57,7 +59,8 @@ TEST_F(SecureDeleteTest, RealFileIsPaddedToTheVolumesBlockSize) {
     TFileStream stream(file, TFileMode::fmOpenReadWrite);
     PadAndOverwrite(stream, cluster);
   }
-  EXPECT_EQ(fs::file_size(file), static_cast<std::uintmax_t>((1000 + cluster - 1) / cluster * cluster));
+  EXPECT_EQ(fs::file_size(file),
+            static_cast<std::uintmax_t>((1000 + cluster - 1) / cluster * cluster));
   EXPECT_EQ(Read(file), std::string(fs::file_size(file), '\0'));
 }
 
@@ -94,12 +97,13 @@ TEST_F(SecureDeleteTest, NestedTreeIsReportedDepthFirstInListingOrder) {
   ASSERT_EQ(lines_.front(), "START Delete folder: " + top);
   EXPECT_EQ(lines_.back(), "DONE Deleting folder: " + top);
   // The subfolder's own lines appear together, where it was listed.
-  const auto subStart = std::find(lines_.begin(), lines_.end(), "START Delete folder: " + top + "/sub");
+  const auto subStart =
+      std::find(lines_.begin(), lines_.end(), "START Delete folder: " + top + "/sub");
   ASSERT_NE(subStart, lines_.end());
   EXPECT_EQ(*(subStart + 1), "Delete file: " + top + "/sub/two");
   EXPECT_EQ(*(subStart + 2), "DONE Deleting folder: " + top + "/sub");
   EXPECT_NE(std::find(lines_.begin(), lines_.end(), "Delete file: " + top + "/one"), lines_.end());
-  EXPECT_EQ(lines_.size(), 5u);
+  EXPECT_EQ(lines_.size(), 6u);
 }
 
 // Links inside a tree go as links: what they point to, inside or outside, is untouched.
@@ -118,14 +122,23 @@ TEST_F(SecureDeleteTest, LinksInsideATreeNeverReachTheirTargets) {
   EXPECT_EQ(Read(Path("file_target")), "keep too");
 }
 
+// Root may write any file unless it is immutable (chattr +i); others lose the write bit.
+bool MakeUnwritable(const std::string& path) {
+  if (::geteuid() != 0) {
+    fs::permissions(path, fs::perms::owner_read);
+    return true;
+  }
+  return std::system(("chattr +i " + path + " 2>/dev/null").c_str()) == 0;
+}
+
 TEST_F(SecureDeleteTest, UnwritableFileEndsTheFolderRunWithItsError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   const std::string top = Path("tree");
   fs::create_directories(top);
   Write(top + "/locked", "x");
-  fs::permissions(top + "/locked", fs::perms::owner_read);
-  EXPECT_THROW(SecureDeleteFolder(top, {}), Exception);
-  EXPECT_TRUE(fs::exists(top + "/locked"));
+  if (!MakeUnwritable(top + "/locked")) GTEST_SKIP() << "no way to make a file unwritable here";
+  EXPECT_THROW(SecureDeleteFolder(top, {}), EStreamError);
+  std::system(("chattr -i " + top + "/locked 2>/dev/null").c_str());
+  EXPECT_EQ(Read(top + "/locked"), "x");
 }
 
 TEST_F(SecureDeleteTest, UnlistableFolderIsNotReportedAsDeleted) {
@@ -159,11 +172,13 @@ TEST(SecureDelete, OverwritePadsToWholeClustersAndRunsFourPasses) {
     std::int32_t cluster;
     std::int64_t padded;
   };
-  for (const Case c : {Case{1000, 4096, 4096}, Case{0, 4096, 0}, Case{4096, 4096, 4096}, Case{10, 0, 10}}) {
+  for (const Case c :
+       {Case{1000, 4096, 4096}, Case{0, 4096, 0}, Case{4096, 4096, 4096}, Case{10, 0, 10}}) {
     PassRecorder stream(TBytes(c.size, 0x5A));
     PadAndOverwrite(stream, c.cluster);
     EXPECT_EQ(stream.Size(), c.padded);
-    EXPECT_EQ(stream.Bytes(), TBytes(static_cast<std::size_t>(c.padded), 0)) << "content left behind";
+    EXPECT_EQ(stream.Bytes(), TBytes(static_cast<std::size_t>(c.padded), 0))
+        << "content left behind";
     if (c.padded == 0) continue;
     const std::vector<std::pair<std::uint8_t, std::int64_t>> expected{
         {0x55, c.padded}, {0xAA, c.padded}, {0xFF, c.padded}, {0x00, c.padded}};

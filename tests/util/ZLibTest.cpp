@@ -15,14 +15,16 @@ namespace {
 class ZLibTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("morvex_zlib_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("morvex_zlib_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   static void Write(const std::string& path, const TBytes& data) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), data.size());
   }
   static TBytes Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,12 +46,13 @@ TEST_F(ZLibTest, ThreeMiBRoundTripWithAndWithoutProgress) {
   for (std::size_t i = 0; i < data.size(); i += 3) data[i] = 'a';  // compressible, not trivially
   Write(Path("in"), data);
   std::vector<std::pair<std::int64_t, TMvProgressState>> reports;
-  ZLib_Compress(Path("in"), Path("z1"), [&](std::int64_t size, std::int64_t pos, const std::string& task,
-                                            TMvProgressState state) {
-    EXPECT_EQ(task, "ZLib compress");
-    EXPECT_EQ(size, static_cast<std::int64_t>(data.size()));
-    reports.emplace_back(pos, state);
-  });
+  ZLib_Compress(
+      Path("in"), Path("z1"),
+      [&](std::int64_t size, std::int64_t pos, const std::string& task, TMvProgressState state) {
+        EXPECT_EQ(task, "ZLib compress");
+        EXPECT_EQ(size, static_cast<std::int64_t>(data.size()));
+        reports.emplace_back(pos, state);
+      });
   const std::vector<std::pair<std::int64_t, TMvProgressState>> expected{
       {0, TMvProgressState::Started},
       {0, TMvProgressState::Processing},
@@ -67,8 +70,9 @@ TEST_F(ZLibTest, OutputIsReadableByAnIndependentZlib) {
   const TBytes data = RandomTestBytes(100000, 3);
   Write(Path("in"), data);
   ZLib_Compress(Path("in"), Path("z"), {});
-  const std::string command = "python3 -c \"import sys,zlib; sys.stdout.buffer.write(zlib.decompress(open('" +
-                              Path("z") + "','rb').read()))\" > " + Path("py");
+  const std::string command =
+      "python3 -c \"import sys,zlib; sys.stdout.buffer.write(zlib.decompress(open('" + Path("z") +
+      "','rb').read()))\" > " + Path("py");
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(Read(Path("py")), data);
 }
