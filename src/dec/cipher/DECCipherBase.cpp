@@ -205,6 +205,19 @@ void TDECCipher::DoDecodeBlocks(const std::uint8_t* source, std::uint8_t* dest, 
   for (std::size_t i = 0; i < count; ++i) DoDecode(source + i * bs, dest + i * bs, FBufferSize);
 }
 
+void TDECCipher::DoEncodeChain(std::uint8_t* feedback, const std::uint8_t* source,
+                               std::uint8_t* dest, std::size_t count, bool accumulate) {
+  const std::size_t bs = Size(FBufferSize);
+  for (std::size_t i = 0; i < count; ++i, source += bs, dest += bs) {
+    for (std::size_t j = 0; j < bs; ++j) dest[j] = source[j] ^ feedback[j];
+    DoEncode(dest, dest, FBufferSize);
+    if (accumulate)
+      for (std::size_t j = 0; j < bs; ++j) feedback[j] ^= dest[j];
+    else
+      std::memcpy(feedback, dest, bs);
+  }
+}
+
 void TDECCipher::WipeBuffers() { WipeBuffer(FData, Size(FDataSize)); }
 
 void TDECCipher::CheckState(std::uint32_t states) const {

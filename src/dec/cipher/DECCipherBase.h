@@ -143,6 +143,8 @@ class TDECCipher : public TDECObject {
   virtual void DoDecode(const void* source, void* dest, std::int32_t size) = 0;
   virtual void DoEncodeBlocks(const std::uint8_t* source, std::uint8_t* dest, std::size_t count);
   virtual void DoDecodeBlocks(const std::uint8_t* source, std::uint8_t* dest, std::size_t count);
+  virtual void DoEncodeChain(std::uint8_t* feedback, const std::uint8_t* source, std::uint8_t* dest,
+                             std::size_t count, bool accumulate);
 
   virtual void SelectPadding(TPaddingMode mode) = 0;
   // Receives the caller's initialisation vector at the end of Init.

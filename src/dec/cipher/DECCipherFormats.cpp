@@ -28,6 +28,8 @@ TBytes TDECFormattedCipher::EncodeBytes(const TBytes& source) {
   try {
     if (!input.empty())
       Encode(input.data(), result.data(), static_cast<std::int32_t>(input.size()));
+    else if (FMode == cmGCM)
+      EncodeGCM(nullptr, nullptr, 0);  // the tag of the authenticated data alone
   } catch (...) {
     WipeBytes(padded);
     throw;
@@ -40,6 +42,8 @@ TBytes TDECFormattedCipher::DecodeBytes(const TBytes& source) {
   TBytes result(source.size());
   if (!source.empty())
     Decode(source.data(), result.data(), static_cast<std::int32_t>(source.size()));
+  else if (FMode == cmGCM)
+    DecodeGCM(nullptr, nullptr, 0);
   if (FPaddingClass != nullptr) {
     TBytes stripped;
     try {
@@ -58,8 +62,6 @@ TBytes TDECFormattedCipher::DecodeBytes(const TBytes& source) {
 
 namespace {
 
-// StreamChunkSize rounded up to whole blocks, kept small enough that a padded chunk still
-// fits the 32-bit lengths of the block modes.
 void Report(const TDECProgressEvent& onProgress, std::int64_t end, std::int64_t pos,
             TDECProgressState state) {
   if (onProgress) onProgress(end, pos, state);
@@ -74,7 +76,16 @@ void TDECFormattedCipher::ProcessStream(TStream& source, TStream& dest, std::int
   const std::int64_t end = start + dataSize;
   std::int64_t pos = start;
   const bool emptyPadded = dataSize == 0 && encoding && FPaddingMode != pmNone;
-  if (dataSize <= 0 && !emptyPadded) return;
+  if (dataSize <= 0 && !emptyPadded) {
+    // An empty message still gets the tag of its authenticated data.
+    if (FMode == cmGCM) {
+      if (encoding)
+        EncodeGCM(nullptr, nullptr, 0);
+      else
+        DecodeGCM(nullptr, nullptr, 0);
+    }
+    return;
+  }
 
   Report(onProgress, end, 0, TDECProgressState::Started);
   const std::int32_t blockSize = InstanceContext().BlockSize;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dec/cipher/DECCipherModesGCM.h"
+#include "dec/cipher/DECUtil.h"
+
 DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TDECCipherModes, TDECCipher);
 
 namespace {
@@ -55,89 +58,121 @@ TDECCipherModes::~TDECCipherModes() = default;
 
 void TDECCipherModes::Encode(const void* source, void* dest, std::int32_t dataSize) {
   CheckState(StateBit(csInitialized) | StateBit(csEncode) | StateBit(csDone));
-  const auto* s = static_cast<const std::uint8_t*>(source);
-  auto* d = static_cast<std::uint8_t*>(dest);
-  const std::int32_t n = std::max(dataSize, 0);
-  switch (FMode) {
-    case cmCTSx:
-      EncodeCTSx(s, d, n);
-      break;
-    case cmCBCx:
-      EncodeCBCx(s, d, n);
-      break;
-    case cmCFB8:
-      EncodeCFB8(s, d, n);
-      break;
-    case cmCFBx:
-      EncodeCFBx(s, d, n);
-      break;
-    case cmOFB8:
-      EncodeOFB8(s, d, n);
-      break;
-    case cmOFBx:
-      EncodeOFBx(s, d, n);
-      break;
-    case cmCFS8:
-      EncodeCFS8(s, d, n);
-      break;
-    case cmCFSx:
-      EncodeCFSx(s, d, n);
-      break;
-    case cmECBx:
-      EncodeECBx(s, d, n);
-      break;
-    default:
-      throw EDECCipherException::CreateFmt("Mode %s not implemented",
-                                           CipherModeName(FMode).c_str());
-  }
+  Dispatch(source, dest, dataSize, true);
 }
 
 void TDECCipherModes::Decode(const void* source, void* dest, std::int32_t dataSize) {
   CheckState(StateBit(csInitialized) | StateBit(csDecode) | StateBit(csDone));
-  const auto* s = static_cast<const std::uint8_t*>(source);
-  auto* d = static_cast<std::uint8_t*>(dest);
-  const std::int32_t n = std::max(dataSize, 0);
-  switch (FMode) {
-    case cmCTSx:
-      DecodeCTSx(s, d, n);
-      break;
-    case cmCBCx:
-      DecodeCBCx(s, d, n);
-      break;
-    case cmCFB8:
-      DecodeCFB8(s, d, n);
-      break;
-    case cmCFBx:
-      DecodeCFBx(s, d, n);
-      break;
-    case cmOFB8:
-      DecodeOFB8(s, d, n);
-      break;
-    case cmOFBx:
-      DecodeOFBx(s, d, n);
-      break;
-    case cmCFS8:
-      DecodeCFS8(s, d, n);
-      break;
-    case cmCFSx:
-      DecodeCFSx(s, d, n);
-      break;
-    case cmECBx:
-      DecodeECBx(s, d, n);
-      break;
-    default:
-      throw EDECCipherException::CreateFmt("Mode %s not implemented",
-                                           CipherModeName(FMode).c_str());
+  Dispatch(source, dest, dataSize, false);
+}
+
+void TDECCipherModes::Dispatch(const void* source, void* dest, std::int32_t dataSize,
+                               bool encoding) {
+  using Operation = void (TDECCipherModes::*)(const std::uint8_t*, std::uint8_t*, std::int32_t);
+  // Indexed by TCipherMode.
+  static constexpr Operation kEncode[] = {
+      &TDECCipherModes::EncodeCTSx, &TDECCipherModes::EncodeCBCx, &TDECCipherModes::EncodeCFB8,
+      &TDECCipherModes::EncodeCFBx, &TDECCipherModes::EncodeOFB8, &TDECCipherModes::EncodeOFBx,
+      &TDECCipherModes::EncodeCFS8, &TDECCipherModes::EncodeCFSx, &TDECCipherModes::EncodeECBx,
+      &TDECCipherModes::EncodeGCM};
+  static constexpr Operation kDecode[] = {
+      &TDECCipherModes::DecodeCTSx, &TDECCipherModes::DecodeCBCx, &TDECCipherModes::DecodeCFB8,
+      &TDECCipherModes::DecodeCFBx, &TDECCipherModes::DecodeOFB8, &TDECCipherModes::DecodeOFBx,
+      &TDECCipherModes::DecodeCFS8, &TDECCipherModes::DecodeCFSx, &TDECCipherModes::DecodeECBx,
+      &TDECCipherModes::DecodeGCM};
+  Assert(FMode <= cmGCM, "Unknown cipher mode");
+  const Operation operation = (encoding ? kEncode : kDecode)[FMode];
+  (this->*operation)(static_cast<const std::uint8_t*>(source), static_cast<std::uint8_t*>(dest),
+                     std::max(dataSize, 0));
+}
+
+namespace {
+
+[[noreturn]] void RaiseGCMBlockSize() {
+  throw EDECCipherException::CreateFmt("Block size must be %0:d bit for selected mode %1:s", 128,
+                                       "cmGCM");
+}
+
+}  // namespace
+
+void TDECCipherModes::ApplyMode() {
+  if (FMode == cmGCM) {
+    if (InstanceContext().BlockSize != 16) RaiseGCMBlockSize();
+    FGCM = std::make_unique<TGCM>();
+  } else {
+    FGCM.reset();
   }
 }
 
-void TDECCipherModes::ApplyMode() {
-  if (FMode == cmGCM && InstanceContext().BlockSize != 16)
-    throw EDECCipherException::CreateFmt("Block size must be %0:d bit for selected mode %1:s", 128,
-                                         "cmGCM");
+void TDECCipherModes::InitAuthentication(const TBytes& iVector) {
+  if (FMode != cmGCM) return;
+  Engine().Init([this](const std::uint8_t* s, std::uint8_t* d,
+                       std::size_t blocks) { DoEncodeBlocks(s, d, blocks); },
+                iVector);
 }
 
-void TDECCipherModes::InitAuthentication(const TBytes&) {}
+void TDECCipherModes::Done() {
+  TDECCipher::Done();
+  if (FMode != cmGCM || !FGCM) return;
+  const TBytes& expected = FGCM->ExpectedAuthenticationTag();
+  if (!expected.empty() && !ConstantTimeEqual(expected, FGCM->CalculatedAuthenticationTag()))
+    throw EDECCipherAuthenticationException(
+        "Calculated authentication value does not match given expected value");
+}
+
+// Galois/Counter Mode --------------------------------------------------------------------
+
+TGCM& TDECCipherModes::Engine() const {
+  if (FMode != cmGCM)
+    throw EDECCipherException::CreateFmt("Invalid mode for this method. Mode must be %0:s",
+                                         "cmGCM");
+  // cmGCM stays selected after a refused block size, but without an engine.
+  if (!FGCM) RaiseGCMBlockSize();
+  return *FGCM;
+}
+
+void TDECCipherModes::EncodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) {
+  Engine().EncodeGCM(source, dest, size);
+}
+
+void TDECCipherModes::DecodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) {
+  Engine().DecodeGCM(source, dest, size);
+}
+
+TBytes TDECCipherModes::DataToAuthenticate() const { return Engine().DataToAuthenticate(); }
+
+void TDECCipherModes::SetDataToAuthenticate(const TBytes& data) {
+  Engine().SetDataToAuthenticate(data);
+}
+
+std::int32_t TDECCipherModes::AuthenticationResultBitLength() const {
+  return static_cast<std::int32_t>(Engine().AuthenticationTagBitLength());
+}
+
+void TDECCipherModes::SetAuthenticationResultBitLength(std::int32_t bitLength) {
+  TGCM& engine = Engine();
+  if (bitLength < 0 || bitLength > 128)
+    throw EDECCipherException::CreateFmt("Authentication tag length of %d bit not supported",
+                                         bitLength);
+  engine.SetAuthenticationTagBitLength(static_cast<std::uint32_t>(bitLength));
+}
+
+TBytes TDECCipherModes::CalculatedAuthenticationResult() const {
+  return Engine().CalculatedAuthenticationTag();
+}
+
+TBytes TDECCipherModes::ExpectedAuthenticationResult() const {
+  return Engine().ExpectedAuthenticationTag();
+}
+
+void TDECCipherModes::SetExpectedAuthenticationResult(const TBytes& tag) {
+  Engine().SetExpectedAuthenticationTag(tag);
+}
+
+TStandardBitLengths TDECCipherModes::GetStandardAuthenticationTagBitLengths() const {
+  if (FMode != cmGCM) return {0};
+  return TGCM::GetStandardAuthenticationTagBitLengths();
+}
 
 // ECBx ----------------------------------------------------------------------------------
 
@@ -343,16 +378,9 @@ void TDECCipherModes::DecodeCFSx(const std::uint8_t* source, std::uint8_t* dest,
 
 void TDECCipherModes::EncodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
                                  std::int32_t size) {
-  const std::int32_t bs = FBufferSize;
-  const std::size_t n = static_cast<std::size_t>(bs);
-  const std::uint8_t* previous = FFeedback;
-  std::int32_t i = 0;
-  for (; i <= size - bs; i += bs) {
-    XorTo(dest + i, source + i, previous, n);
-    DoEncode(dest + i, dest + i, bs);
-    previous = dest + i;
-  }
-  if (previous != FFeedback) std::memcpy(FFeedback, previous, n);
+  const std::int32_t blocks = size / FBufferSize;
+  if (blocks > 0) DoEncodeChain(FFeedback, source, dest, static_cast<std::size_t>(blocks), false);
+  const std::int32_t i = blocks * FBufferSize;
   if (size - i > 0) {
     EncodeCFB8(source + i, dest + i, size - i);
     FState = csPadded;
@@ -398,14 +426,9 @@ void TDECCipherModes::DecodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
 
 void TDECCipherModes::EncodeCTSx(const std::uint8_t* source, std::uint8_t* dest,
                                  std::int32_t size) {
-  const std::int32_t bs = FBufferSize;
-  const std::size_t n = static_cast<std::size_t>(bs);
-  std::int32_t i = 0;
-  for (; i <= size - bs; i += bs) {
-    XorTo(dest + i, source + i, FFeedback, n);
-    DoEncode(dest + i, dest + i, bs);
-    XorInto(FFeedback, dest + i, n);
-  }
+  const std::int32_t blocks = size / FBufferSize;
+  if (blocks > 0) DoEncodeChain(FFeedback, source, dest, static_cast<std::size_t>(blocks), true);
+  const std::int32_t i = blocks * FBufferSize;
   if (size - i > 0) {
     EncodeCFS8(source + i, dest + i, size - i);
     FState = csPadded;

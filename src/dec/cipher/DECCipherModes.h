@@ -21,8 +21,7 @@
 #include <vector>
 
 #include "dec/cipher/DECCipherBase.h"
-
-using TStandardBitLengths = std::vector<std::uint16_t>;
+#include "dec/cipher/DECCipherModesGCM.h"
 
 class TDECCipherModes : public TDECCipher {
   DEC_CLASS_BODY(TDECCipherModes, TDECCipher, TDECCipherClassDesc)
@@ -34,6 +33,23 @@ class TDECCipherModes : public TDECCipher {
   void Encode(const void* source, void* dest, std::int32_t dataSize);
   // Refused in csNew, csEncode and csPadded.
   void Decode(const void* source, void* dest, std::int32_t dataSize);
+
+  // Base Done, then in cmGCM the comparison of a given expected tag with the calculated
+  // one (EDECCipherAuthenticationException; the cipher is in csDone by then).
+  void Done() override;
+
+  // Authentication properties: only in cmGCM, else EDECCipherException.
+  TBytes DataToAuthenticate() const;
+  void SetDataToAuthenticate(const TBytes& data);
+  // Stored in whole bytes: 100 reads back as 96. Accepts 0 to 128 (default 128).
+  std::int32_t AuthenticationResultBitLength() const;
+  void SetAuthenticationResultBitLength(std::int32_t bitLength);
+  // The tag of the last cmGCM Encode / Decode call.
+  TBytes CalculatedAuthenticationResult() const;
+  TBytes ExpectedAuthenticationResult() const;
+  void SetExpectedAuthenticationResult(const TBytes& tag);
+  // In cmGCM the engine's list, in any other mode [0].
+  TStandardBitLengths GetStandardAuthenticationTagBitLengths() const;
 
  protected:
   void InitAuthentication(const TBytes& iVector) override;
@@ -48,6 +64,7 @@ class TDECCipherModes : public TDECCipher {
   virtual void EncodeCFSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   virtual void EncodeCBCx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   virtual void EncodeCTSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void EncodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   virtual void DecodeECBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   virtual void DecodeOFB8(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   virtual void DecodeCFB8(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
@@ -57,7 +74,14 @@ class TDECCipherModes : public TDECCipher {
   virtual void DecodeCFSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   virtual void DecodeCBCx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   virtual void DecodeCTSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void DecodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+
+  // Exists exactly while Mode is cmGCM (and the block size allows it).
+  std::unique_ptr<TGCM> FGCM;
 
  private:
+  void Dispatch(const void* source, void* dest, std::int32_t dataSize, bool encoding);
   void ECBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size, bool encoding);
+  // The engine, for the authentication properties and the cmGCM operations.
+  TGCM& Engine() const;
 };

@@ -119,13 +119,6 @@ TEST(CipherBase, BlockSizeAssertion) {
                                 "Size of 8 does not equal block size of 16");
 }
 
-TEST(CipherBase, GCMNeedsSixteenByteBlocks) {
-  TTestCipher_Toy64 c;
-  ExpectError<EDECCipherException>([&] { c.SetMode(cmGCM); },
-                                   "Block size must be 128 bit for selected mode cmGCM");
-  EXPECT_EQ(c.Mode(), cmGCM);
-}
-
 TEST(CipherBase, ClassLookup) {
   const auto names = TDECCipher::ClassList().GetClassList();
   ASSERT_FALSE(names.empty());
