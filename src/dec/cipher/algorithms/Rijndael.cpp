@@ -29,7 +29,7 @@ void TCipher_Rijndael::DoInit(const void* key, std::int32_t size) {
   const std::size_t given = static_cast<std::size_t>(size);
   const std::size_t padded = given <= 16 ? 16 : given <= 24 ? 24 : 32;
   std::uint8_t material[32] = {};
-  std::memcpy(material, key, given);
+  if (given > 0) std::memcpy(material, key, given);  // an empty key may come as a null pointer
   FEngine = &AESSelectEngine();
   FRounds = AESExpandKey(*FEngine, material, padded, FAdditionalBuffer);
   WipeBuffer(material, sizeof material);
