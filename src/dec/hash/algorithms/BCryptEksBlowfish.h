@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dec/cipher/algorithms/Blowfish.h"
+#include "dec/cipher/algorithms/BlowfishCore.h"
 
 // Blowfish's initial P-array and S-boxes, then ExpandKey(salt, key) and 2^Cost rounds of
 // ExpandKey(0, key), ExpandKey(0, salt). Salt is 16 bytes; the key is used cyclically.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dec/cipher/algorithms/Blowfish.h"
+#include "dec/cipher/algorithms/BlowfishCore.h"
 #include "dec/hash/DECHashPassword.h"
 
 class THash_BCrypt : public TDECPasswordHash {
