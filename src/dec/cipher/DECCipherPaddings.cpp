@@ -40,8 +40,9 @@ RawByteString RawFromBytes(const TBytes& bytes) { return AsRaw(bytes); }
 
 void TFixedBytePadding::CheckBlockSize(std::int32_t blockSize) const {
   if (!IsBlockSizeValid(blockSize))
+    // The message names its arguments out of order; FormatText fills them as they appear.
     throw EDECCipherException::CreateFmt("Unsupported block size of %1:d for %0:s padding",
-                                         ClassName(), blockSize);
+                                         blockSize, ClassName());
 }
 
 std::int32_t TFixedBytePadding::GetPaddingLength(std::int32_t dataSize,
