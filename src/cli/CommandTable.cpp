@@ -1,7 +1,7 @@
 #include "cli/CommandTable.h"
 
 #include "cli/CliMessages.h"
-#include "cli/FileCommands.h"
+#include "cli/CommandHandlers.h"
 #include "platform/AsciiText.h"
 #include "platform/Exceptions.h"
 
@@ -10,29 +10,27 @@ namespace {
 using enum TExistenceCheck;
 
 constexpr TCliCommand kCommands[] = {
-    {"MV10_EnCrypt", 3, File, nullptr, OperationNotAvailable, SInfoLegacyEncrypt},
-    {"MV10_DeCrypt", 3, File, nullptr, OperationNotAvailable, SInfoLegacyDecrypt},
-    {"MV20_EnCrypt", 3, File, nullptr, OperationNotAvailable, SInfoLegacyEncrypt},
-    {"MV20_DeCrypt", 3, File, nullptr, OperationNotAvailable, SInfoLegacyDecrypt},
-    {"MV21_EnCrypt", 4, File, nullptr, OperationNotAvailable, SInfoLegacyEncrypt},
-    {"MV21_DeCrypt", 4, File, nullptr, OperationNotAvailable, SInfoLegacyDecrypt},
-    {"MV22_EnCrypt", 4, File, nullptr, OperationNotAvailable, SInfoLegacyEncrypt},
-    {"MV22_DeCrypt", 4, File, nullptr, OperationNotAvailable, SInfoLegacyDecrypt},
-    {"MV30_EnCrypt", 4, File, nullptr, OperationNotAvailable, SInfoLegacyEncrypt},
-    {"MV30_DeCrypt", 4, File, nullptr, OperationNotAvailable, SInfoLegacyDecrypt},
-    {"MV32_EnCrypt", 4, File, nullptr, OperationNotAvailable, SInfoLegacyEncrypt},
-    {"MV32_DeCrypt", 4, File, nullptr, OperationNotAvailable, SInfoLegacyDecrypt},
-    {"MV50_EnCrypt", 4, None, nullptr, OperationNotAvailable, nullptr},
-    {"MV50_EnCrypt+", 4, None, nullptr, OperationNotAvailable, nullptr},
-    {"MV50_DeCrypt", 4, File, nullptr, OperationNotAvailable, nullptr},
-    {"MV50_FileInfo", 2, File, nullptr, OperationNotAvailable, nullptr},
-    {"DeleteFile", 2, File, nullptr, OperationNotAvailable, nullptr},
-    {"DeleteFolder", 2, Directory, ShowFolderCaution, OperationNotAvailable, nullptr},
+    {"MV10_EnCrypt", 3, File, RunMV10Encrypt, SInfoLegacyEncrypt},
+    {"MV10_DeCrypt", 3, File, RunMV10Decrypt, SInfoLegacyDecrypt},
+    {"MV20_EnCrypt", 3, File, RunMV20Encrypt, SInfoLegacyEncrypt},
+    {"MV20_DeCrypt", 3, File, RunMV20Decrypt, SInfoLegacyDecrypt},
+    {"MV21_EnCrypt", 4, File, RunMV21Encrypt, SInfoLegacyEncrypt},
+    {"MV21_DeCrypt", 4, File, RunMV21Decrypt, SInfoLegacyDecrypt},
+    {"MV22_EnCrypt", 4, File, RunMV22Encrypt, SInfoLegacyEncrypt},
+    {"MV22_DeCrypt", 4, File, RunMV22Decrypt, SInfoLegacyDecrypt},
+    {"MV30_EnCrypt", 4, File, RunMV30Encrypt, SInfoLegacyEncrypt},
+    {"MV30_DeCrypt", 4, File, RunMV30Decrypt, SInfoLegacyDecrypt},
+    {"MV32_EnCrypt", 4, File, RunMV32Encrypt, SInfoLegacyEncrypt},
+    {"MV32_DeCrypt", 4, File, RunMV32Decrypt, SInfoLegacyDecrypt},
+    {"MV50_EnCrypt", 4, None, RunMV50Encrypt, nullptr},
+    {"MV50_EnCrypt+", 4, None, RunMV50EncryptWithMetadata, nullptr},
+    {"MV50_DeCrypt", 4, File, RunMV50Decrypt, nullptr},
+    {"MV50_FileInfo", 2, File, RunMV50FileInfo, nullptr},
+    {"DeleteFile", 2, File, RunDeleteFile, nullptr},
+    {"DeleteFolder", 2, Directory, RunDeleteFolder, nullptr},
 };
 
 }  // namespace
-
-std::span<const TCliCommand> CommandTable() { return kCommands; }
 
 const TCliCommand* FindCommand(const std::string& word, int argumentCount) {
   for (const TCliCommand& command : kCommands)

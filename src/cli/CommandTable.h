@@ -1,9 +1,7 @@
 #pragma once
 // The commands of the tool, in the order in which the dispatcher tests them. Each row names
-// the check of its input path, an optional step before the operation, the operation itself
-// and the message printed after it succeeded.
+// the check of its input path, the operation and the message printed after it succeeded.
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -25,17 +23,14 @@ struct TCliCommand {
   const char* Word;
   int ArgumentCount;  // the command word included
   TExistenceCheck Check;
-  TCliHandler Prepare;  // runs after the check, before the operation; may be null
   TCliHandler Operation;
   const char* SuccessMessage;  // printed with a line break after the operation; may be null
 };
-
-std::span<const TCliCommand> CommandTable();
 
 // The first row whose word equals Word under ASCII case folding and whose count equals
 // ArgumentCount; null when there is none.
 const TCliCommand* FindCommand(const std::string& word, int argumentCount);
 
-// The operation of a command whose engine is not part of this build: raises
+// What a handler does while its engine is not part of the build: raises
 // "<word> is not available yet".
 void OperationNotAvailable(const TCliInvocation& invocation);

@@ -27,7 +27,6 @@ void RunCommand(const TCliCommand& command, const std::vector<std::string>& argu
       CheckDirectoryExists(invocation.Arg(2));
       break;
   }
-  if (command.Prepare != nullptr) command.Prepare(invocation);
   command.Operation(invocation);
   if (command.SuccessMessage != nullptr) ConsoleWriteLine(command.SuccessMessage);
 }

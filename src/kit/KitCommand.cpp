@@ -1,7 +1,5 @@
 #include "kit/KitCommand.h"
 
-#include <utility>
-
 #include "platform/AsciiText.h"
 
 namespace {
@@ -9,11 +7,6 @@ namespace {
 std::vector<TKitCommand>& CommandStore() {
   static std::vector<TKitCommand> commands;
   return commands;
-}
-
-std::vector<std::pair<const char*, TKitListing>>& ListingStore() {
-  static std::vector<std::pair<const char*, TKitListing>> listings;
-  return listings;
 }
 
 }  // namespace
@@ -30,14 +23,3 @@ const TKitCommand* FindKitCommand(std::string_view word) {
 }
 
 const std::vector<TKitCommand>& KitCommands() { return CommandStore(); }
-
-bool RegisterKitListing(const char* kind, TKitListing listing) {
-  ListingStore().emplace_back(kind, listing);
-  return true;
-}
-
-TKitListing FindKitListing(std::string_view kind) {
-  for (const auto& [name, listing] : ListingStore())
-    if (AsciiSameText(name, kind)) return listing;
-  return nullptr;
-}

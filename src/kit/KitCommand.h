@@ -36,9 +36,3 @@ bool RegisterKitCommand(const TKitCommand& command);
 // The command of this word (ASCII case-insensitive), or null.
 const TKitCommand* FindKitCommand(std::string_view word);
 const std::vector<TKitCommand>& KitCommands();
-
-// The listings of `list KIND`: each family file adds the names of its registry.
-using TKitListing = std::vector<std::string> (*)();
-bool RegisterKitListing(const char* kind, TKitListing listing);
-// The listing of this kind, or null when its family is not linked.
-TKitListing FindKitListing(std::string_view kind);

@@ -1,19 +1,30 @@
 // list ciphers|hashes|formats: the registered class names in registration order.
 
+#include "dec/cipher/DECCipherBase.h"
+#include "dec/format/DECFormatBase.h"
+#include "dec/hash/DECHashBase.h"
 #include "kit/KitCommand.h"
 #include "platform/Console.h"
-#include "platform/Exceptions.h"
 
 namespace {
 
 constexpr const char* kKinds[] = {"ciphers", "hashes", "formats"};
 
+const TDECClassList& Registry(std::size_t kind) {
+  switch (kind) {
+    case 0:
+      return TDECCipher::ClassList();
+    case 1:
+      return TDECHash::ClassList();
+    default:
+      return TDECFormat::ClassList();
+  }
+}
+
 void RunList(const TKitArgs& args) {
-  const std::string& kind = kKinds[NameIndex(args.Word(0), kKinds, "list")];
-  const TKitListing listing = FindKitListing(kind);
-  if (listing == nullptr) throw Exception("list " + kind + " is not available yet");
   std::string text;
-  for (const std::string& name : listing()) text += name + "\n";
+  for (const std::string& name : Registry(NameIndex(args.Word(0), kKinds, "list")).GetClassList())
+    text += name + "\n";
   ConsoleWrite(text);
 }
 

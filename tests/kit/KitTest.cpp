@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "dec/cipher/DECCipherBase.h"
+#include "dec/format/DECFormatBase.h"
+#include "dec/hash/DECHashBase.h"
 #include "support/ProgramRunner.h"
 
 namespace {
@@ -60,8 +63,48 @@ TEST(KitCrc, PrintsAsManyDigitsAsTheWidthNeeds) {
                "binary input");
 }
 
-TEST(KitList, UnknownKindsAreRefused) {
+std::string Lines(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  return text;
+}
+
+TEST(KitList, PrintsEachRegistryInRegistrationOrder) {
+  ExpectOutput(Kit({"list", "ciphers"}), Lines(TDECCipher::ClassList().GetClassList()), "ciphers");
+  ExpectOutput(Kit({"list", "HASHES"}), Lines(TDECHash::ClassList().GetClassList()), "hashes");
+  const TRunResult formats = Kit({"list", "formats"});
+  ExpectOutput(formats, Lines(TDECFormat::ClassList().GetClassList()), "formats");
+  EXPECT_TRUE(formats.Out.starts_with("TFormat_Copy\nTFormat_HEX\n")) << formats.Out;
   ExpectError(Kit({"list", "tables"}), "unknown list tables", "list");
+}
+
+TEST(KitFormat, EncodesDecodesAndValidatesTheInput) {
+  const struct {
+    std::vector<std::string> Arguments;
+    std::string Input;
+    std::string Out;
+  } cases[] = {
+      {{"format", "TFormat_Base64", "encode"}, "hello", "614756736247383d\n"},  // "aGVsbG8="
+      {{"format", "base64", "decode", "--raw"}, "aGVsbG8=", "hello"},
+      {{"format", "Base64", "DECODE"}, "aGVsbG8=", "68656c6c6f\n"},
+      {{"format", "HEX", "valid"}, "00fF", "true\n"},
+      {{"format", "HEX", "valid", "--in", "7a7a"}, "", "false\n"},
+      {{"format", "TFormat_HEX", "encode", "--in", "00ff"}, "", "30304646\n"},
+      {{"format", "tformat_base16", "encode", "--in", "00ff"}, "", "30304646\n"},  // unregistered
+      {{"format", "HEX", "encode"}, "", "\n"},
+  };
+  for (const auto& c : cases) ExpectOutput(Kit(c.Arguments, c.Input), c.Out, c.Arguments[1]);
+
+  const struct {
+    std::vector<std::string> Arguments;
+    const char* Message;
+  } errors[] = {
+      {{"format", "Base16", "encode"}, "Class Base16 is not registered"},
+      {{"format", "TCipher_Null", "encode"}, "Class TCipher_Null is not registered"},
+      {{"format", "HEX", "frob"}, "unknown format action frob"},
+      {{"format", "HEX"}, "usage: morvex-kit format CLASS encode|decode|valid"},
+  };
+  for (const auto& e : errors) ExpectError(Kit(e.Arguments, "00"), e.Message, e.Arguments[1]);
 }
 
 TEST(KitErrors, ClearMessagesAndExitStatusOne) {

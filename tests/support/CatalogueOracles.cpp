@@ -1,5 +1,7 @@
 #include "support/CatalogueOracles.h"
 
+#include "support/TestSupport.h"
+
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md2.h>
 #include <cryptopp/md4.h>
@@ -11,6 +13,8 @@
 #include <mhash.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -81,7 +85,7 @@ TBytes CryptoppDigest(const std::string& name, const TPieces& pieces) {
   throw std::invalid_argument("no Crypto++ oracle for " + name);
 }
 
-TBytes OpenSSLDigest(const std::string& name, const TPieces& pieces) {
+TBytes OpenSSLDigestOfPieces(const std::string& name, const TPieces& pieces) {
   static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
   static OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
   (void)legacy, (void)standard;
@@ -114,4 +118,34 @@ std::vector<std::size_t> DifferentialLengths() {
   for (std::size_t n = 0; n <= 300; ++n) lengths.push_back(n);
   for (std::size_t n : {383, 384, 385, 511, 512, 513, 1000, 4099, 10007}) lengths.push_back(n);
   return lengths;
+}
+
+TBytes ClassDigest(TDECHashClass cls, const TPieces& pieces, const THashSetup& setup) {
+  const std::unique_ptr<TDECHash> hash = CreateHash(cls);
+  if (setup) setup(*hash);
+  hash->Init();
+  for (const auto& p : pieces) hash->Calc(p.data(), static_cast<std::int32_t>(p.size()));
+  hash->Done();
+  return hash->DigestAsBytes();
+}
+
+void ExpectClassMatchesOracle(TDECHashClass cls, const std::function<TBytes(TByteView)>& oracle,
+                              const THashSetup& setup,
+                              const std::function<bool(std::size_t)>& splitComparable) {
+  for (std::size_t n : DifferentialLengths()) {
+    const TBytes data = RandomTestBytes(n, static_cast<std::uint32_t>(1000 + n));
+    const TBytes expected = oracle(data);
+    if (ClassDigest(cls, {data}, setup) != expected) {
+      ADD_FAILURE() << cls->Name << ": whole message of " << n << " bytes";
+      return;
+    }
+    if (splitComparable && !splitComparable(n)) continue;
+    for (std::size_t maxPiece : {7, 150}) {
+      if (ClassDigest(cls, SplitRandomly(data, static_cast<std::uint32_t>(n), maxPiece), setup) !=
+          expected) {
+        ADD_FAILURE() << cls->Name << ": " << n << " bytes in pieces of up to " << maxPiece;
+        return;
+      }
+    }
+  }
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "dec/hash/DECHash.h"
 #include "platform/CpuFeatures.h"
 #include "support/OpenSSLOracle.h"

@@ -27,7 +27,7 @@ struct TAESEngine {
   void (*InvMixRoundKey)(std::uint8_t* roundKey);
 };
 
-// AES-NI when the CPU has it and MORVEX_PORTABLE is not 1, else the portable engine.
+// AES-NI when the CPU has it and portable paths are not forced, else the portable engine.
 const TAESEngine& AESSelectEngine();
 
 // Expands a key of exactly 16, 24 or 32 bytes into Schedule; returns the rounds (10, 12

@@ -16,8 +16,8 @@ constexpr ByteTables MakeByteTables() {
   ByteTables t{};
   for (int i = 0; i < 4; ++i)
     for (int x = 0; x < 256; ++x) {
-      const std::uint32_t byte =
-          static_cast<std::uint32_t>(kGostSBoxes[2 * i + 1][x >> 4] << 4 | kGostSBoxes[2 * i][x & 15]);
+      const std::uint32_t byte = static_cast<std::uint32_t>(kGostSBoxes[2 * i + 1][x >> 4] << 4 |
+                                                            kGostSBoxes[2 * i][x & 15]);
       t[i][x] = std::rotl(byte << (8 * i), 11);
     }
   return t;

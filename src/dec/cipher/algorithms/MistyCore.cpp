@@ -88,7 +88,8 @@ void MistyMakeSchedule(const std::uint8_t* key16, MistyKeySchedule& schedule) {
   for (int i = 0; i < 8; ++i) w[8 + i] = FI(w[i], w[(i + 1) % 8]);
 }
 
-void MistyEncryptBlock(const MistyKeySchedule& schedule, const std::uint8_t* in, std::uint8_t* out) {
+void MistyEncryptBlock(const MistyKeySchedule& schedule, const std::uint8_t* in,
+                       std::uint8_t* out) {
   const std::uint16_t* w = schedule.Words;
   std::uint32_t d0 = LoadBE32(in), d1 = LoadBE32(in + 4);
   EncryptPair<1>(w, d0, d1);
@@ -101,7 +102,8 @@ void MistyEncryptBlock(const MistyKeySchedule& schedule, const std::uint8_t* in,
   StoreBE32(out + 4, d0);
 }
 
-void MistyDecryptBlock(const MistyKeySchedule& schedule, const std::uint8_t* in, std::uint8_t* out) {
+void MistyDecryptBlock(const MistyKeySchedule& schedule, const std::uint8_t* in,
+                       std::uint8_t* out) {
   const std::uint16_t* w = schedule.Words;
   std::uint32_t d1 = LoadBE32(in), d0 = LoadBE32(in + 4);
   d0 = FLInverse<9>(w, d0);

@@ -70,13 +70,18 @@ void SHA1CompressPortable(std::uint32_t state[5], const std::uint8_t* blocks, st
     Compress<false>(state, blocks, count);
 }
 
+void THash_SHA0::InitState() {
+  THashBaseMD4::InitState();
+  FUseShaNi = CpuFeatures().SHANI && CpuFeatures().SSE41;
+}
+
 void THash_SHA0::TransformBlock(const std::uint8_t* block) { TransformBlocks(block, 1); }
 
 void THash_SHA0::TransformBlocks(const std::uint8_t* blocks, std::size_t count) {
   // The exact class decides: a class derived from THash_SHA1 computes SHA-0 again.
   if (ClassType() != &THash_SHA1::ClassDesc)
     SHA1CompressPortable(FDigest, blocks, count, false);
-  else if (CpuFeatures().SHANI)
+  else if (FUseShaNi)
     SHA1CompressShaNi(FDigest, blocks, count);
   else
     SHA1CompressPortable(FDigest, blocks, count, true);

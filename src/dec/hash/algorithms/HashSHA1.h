@@ -12,10 +12,14 @@ class THash_SHA0 : public THashBaseMD4 {
   static std::uint32_t DigestSize() { return 20; }
 
  protected:
+  // Also chooses the compression path for the message (SHA-NI where the processor has it).
+  void InitState() override;
   void TransformBlock(const std::uint8_t* block) override;
   void TransformBlocks(const std::uint8_t* blocks, std::size_t count) override;
   // The 64-bit big-endian length, then the chaining words in big-endian digest order.
   void FinishState() override;
+
+  bool FUseShaNi = false;
 };
 
 class THash_SHA1 : public THash_SHA0 {

@@ -69,12 +69,14 @@ void SHA256CompressPortable(std::uint32_t state[8], const std::uint8_t* p, std::
 }
 
 void THash_SHA256::InitState() {
+  THash_SHA0::InitState();
   static constexpr std::uint32_t kInitial[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                                 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
   for (int i = 0; i < 8; ++i) FDigest[i] = kInitial[i];
 }
 
 void THash_SHA224::InitState() {
+  THash_SHA256::InitState();
   static constexpr std::uint32_t kInitial[8] = {0xc1059ed8, 0x367cd507, 0x3070dd17, 0xf70e5939,
                                                 0xffc00b31, 0x68581511, 0x64f98fa7, 0xbefa4fa4};
   for (int i = 0; i < 8; ++i) FDigest[i] = kInitial[i];
@@ -83,7 +85,7 @@ void THash_SHA224::InitState() {
 void THash_SHA256::TransformBlock(const std::uint8_t* block) { TransformBlocks(block, 1); }
 
 void THash_SHA256::TransformBlocks(const std::uint8_t* blocks, std::size_t count) {
-  if (CpuFeatures().SHANI)
+  if (FUseShaNi)
     SHA256CompressShaNi(FDigest, blocks, count);
   else
     SHA256CompressPortable(FDigest, blocks, count);

@@ -9,13 +9,6 @@
 
 namespace {
 
-TBytes FromHex(const std::string& hex) {
-  TBytes out;
-  for (std::size_t i = 0; i < hex.size(); i += 2)
-    out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
 struct TKey {
   alignas(16) std::uint8_t schedule[AESScheduleSize];
   int rounds;

@@ -30,24 +30,30 @@ TEST(GostCore, PublishedVectors) {
 }
 
 TEST(GostCore, AgreesWithCryptoppAndBotan) {
-  ExpectSameBlockFunction({32}, 8, Ours, [](const TBytes& key, const TBytes& block, bool encrypt) {
-    TBytes out(8);
-    if (encrypt)
-      CryptoPP::GOST::Encryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
-    else
-      CryptoPP::GOST::Decryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
-    return out;
-  }, 64);
-  ExpectSameBlockFunction({32}, 8, Ours, [](const TBytes& key, const TBytes& block, bool encrypt) {
-    Botan::GOST_28147_89 gost("R3411_94_TestParam");
-    gost.set_key(key.data(), key.size());
-    TBytes out(8);
-    if (encrypt)
-      gost.encrypt(block.data(), out.data());
-    else
-      gost.decrypt(block.data(), out.data());
-    return out;
-  }, 64);
+  ExpectSameBlockFunction(
+      {32}, 8, Ours,
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        TBytes out(8);
+        if (encrypt)
+          CryptoPP::GOST::Encryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
+        else
+          CryptoPP::GOST::Decryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
+        return out;
+      },
+      64);
+  ExpectSameBlockFunction(
+      {32}, 8, Ours,
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        Botan::GOST_28147_89 gost("R3411_94_TestParam");
+        gost.set_key(key.data(), key.size());
+        TBytes out(8);
+        if (encrypt)
+          gost.encrypt(block.data(), out.data());
+        else
+          gost.decrypt(block.data(), out.data());
+        return out;
+      },
+      64);
 }
 
 }  // namespace

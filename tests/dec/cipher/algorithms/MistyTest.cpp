@@ -25,16 +25,19 @@ TEST(MistyCore, PublishedVectors) {
 }
 
 TEST(MistyCore, AgreesWithBotan) {
-  ExpectSameBlockFunction({16}, 8, Ours, [](const TBytes& key, const TBytes& block, bool encrypt) {
-    Botan::MISTY1 misty;
-    misty.set_key(key.data(), key.size());
-    TBytes out(8);
-    if (encrypt)
-      misty.encrypt(block.data(), out.data());
-    else
-      misty.decrypt(block.data(), out.data());
-    return out;
-  }, 128);
+  ExpectSameBlockFunction(
+      {16}, 8, Ours,
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        Botan::MISTY1 misty;
+        misty.set_key(key.data(), key.size());
+        TBytes out(8);
+        if (encrypt)
+          misty.encrypt(block.data(), out.data());
+        else
+          misty.decrypt(block.data(), out.data());
+        return out;
+      },
+      128);
 }
 
 }  // namespace

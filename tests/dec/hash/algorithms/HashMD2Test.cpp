@@ -4,6 +4,7 @@
 #include <mhash.h>
 
 #include "dec/hash/algorithms/MD2Compress.h"
+#include "dec/hash/algorithms/HashMD2.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
 #include "support/TestSupport.h"
@@ -26,6 +27,18 @@ TEST(MD2, CompressionMatchesCryptoppAndMhash) {
     ASSERT_EQ(CoreDigest({data}), expected) << n;
     ASSERT_EQ(CoreDigest(SplitRandomly(data, 23, 40)), expected) << n;
   }
+}
+
+TEST(MD2, ClassMatchesCryptopp) {
+  ExpectClassMatchesOracle(&THash_MD2::ClassDesc,
+                           [](TByteView data) { return CryptoppDigest("MD2", {data}); });
+}
+
+TEST(MD2, FinishingIgnoresThePaddingByte) {
+  const TBytes data = RandomTestBytes(37, 1);
+  const TBytes plain = ClassDigest(&THash_MD2::ClassDesc, {data});
+  EXPECT_EQ(ClassDigest(&THash_MD2::ClassDesc, {data}, [](TDECHash& h) { h.SetPaddingByte(0x55); }),
+            plain);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <mhash.h>
 
 #include "dec/hash/algorithms/MD4Compress.h"
+#include "dec/hash/algorithms/HashMD4.h"
 #include "platform/ByteOrder.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
@@ -37,11 +38,20 @@ TEST(MD4Family, CompressionMatchesCryptoppAndOpenSSL) {
       const TBytes expected = CryptoppDigest(c.Name, whole);
       ASSERT_EQ(CoreDigest(c, whole), expected) << c.Name << " length " << n;
       ASSERT_EQ(CoreDigest(c, SplitRandomly(data, 7, 70)), expected) << c.Name << " length " << n;
-      const TBytes openssl = OpenSSLDigest(c.OpenSSLName, whole);
+      const TBytes openssl = OpenSSLDigestOfPieces(c.OpenSSLName, whole);
       if (!openssl.empty()) {
         ASSERT_EQ(openssl, expected) << c.Name << " length " << n;
       }
     }
+  }
+}
+
+TEST(MD4Family, ClassesMatchOpenSSL) {
+  for (const auto& [cls, name] : {std::pair{&THash_MD4::ClassDesc, "MD4"},
+                                  std::pair{&THash_MD5::ClassDesc, "MD5"}}) {
+    ExpectClassMatchesOracle(cls, [name](TByteView data) { return CryptoppDigest(name, {data}); });
+    const TBytes data = RandomTestBytes(333, 2);
+    EXPECT_EQ(ClassDigest(cls, {data}), OpenSSLDigestOfPieces(name, {data})) << name;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dec/hash/algorithms/PanamaCompress.h"
+#include "dec/hash/algorithms/HashPanama.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
 #include "support/TestSupport.h"
@@ -25,6 +26,19 @@ TEST(Panama, ModuleMatchesCryptopp) {
     ASSERT_EQ(CoreDigest({data}), expected) << n;
     ASSERT_EQ(CoreDigest(SplitRandomly(data, 13, 50)), expected) << n;
   }
+}
+
+TEST(Panama, ClassMatchesCryptopp) {
+  ExpectClassMatchesOracle(&THash_Panama::ClassDesc,
+                           [](TByteView data) { return CryptoppDigest("Panama", {data}); });
+}
+
+TEST(Panama, ANewMessageStartsFromAClearedState) {
+  THash_Panama panama;
+  const TBytes data = RandomTestBytes(100, 4);
+  const TBytes first = panama.CalcBytes(data);
+  EXPECT_EQ(panama.CalcBytes(data), first);
+  EXPECT_EQ(first, CryptoppDigest("Panama", {data}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <mhash.h>
 
 #include "dec/hash/algorithms/RipeMDCompress.h"
+#include "dec/hash/algorithms/HashRipeMD.h"
 #include "platform/ByteOrder.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
@@ -50,7 +51,19 @@ TEST(RipeMD, CompressionMatchesMhashCryptoppAndOpenSSL) {
     }
   }
   const TBytes data = RandomTestBytes(1000, 5);
-  EXPECT_EQ(CoreDigest(kCases[1], {data}), OpenSSLDigest("RIPEMD160", {data}));
+  EXPECT_EQ(CoreDigest(kCases[1], {data}), OpenSSLDigestOfPieces("RIPEMD160", {data}));
+}
+
+TEST(RipeMD, ClassesMatchCryptopp) {
+  const std::pair<TDECHashClass, const char*> classes[] = {
+      {&THash_RipeMD128::ClassDesc, "RIPEMD-128"},
+      {&THash_RipeMD160::ClassDesc, "RIPEMD-160"},
+      {&THash_RipeMD256::ClassDesc, "RIPEMD-256"},
+      {&THash_RipeMD320::ClassDesc, "RIPEMD-320"}};
+  for (const auto& [cls, name] : classes) {
+    EXPECT_EQ(HashDigestSize(cls), CryptoppDigest(name, {}).size()) << name;
+    ExpectClassMatchesOracle(cls, [name](TByteView data) { return CryptoppDigest(name, {data}); });
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "dec/hash/algorithms/WhirlpoolCompress.h"
+#include "dec/hash/DECHash.h"
+#include "dec/hash/algorithms/HashWhirlpool.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
 #include "support/TestSupport.h"
@@ -68,10 +70,35 @@ TEST(Whirlpool, FinalVersionMatchesMhashCryptoppAndOpenSSL) {
     ASSERT_EQ(CoreDigest(SplitRandomly(data, 17, 100), Whirlpool1Tables), expected) << n;
   }
   const TBytes data = RandomTestBytes(777, 9);
-  const TBytes openssl = OpenSSLDigest("WHIRLPOOL", {data});
+  const TBytes openssl = OpenSSLDigestOfPieces("WHIRLPOOL", {data});
   if (!openssl.empty()) {
     EXPECT_EQ(CoreDigest({data}, Whirlpool1Tables), openssl);
   }
+}
+
+TEST(Whirlpool, ClassesGiveThePublishedAnswersAndMatchCryptopp) {
+  for (const auto& a : PublishedAnswers()) {
+    const TDECHashClass cls = a.Version == "whirlpool0"   ? &THash_Whirlpool0::ClassDesc
+                              : a.Version == "whirlpoolT" ? &THash_WhirlpoolT::ClassDesc
+                                                          : &THash_Whirlpool1::ClassDesc;
+    const TBytes message(a.Message.begin(), a.Message.end());
+    EXPECT_EQ(Hex(ClassDigest(cls, {message})), a.Digest) << cls->Name;
+  }
+  for (TDECHashClass cls : {&THash_Whirlpool1::ClassDesc, &THash_Whirlpool1_::ClassDesc})
+    ExpectClassMatchesOracle(cls, [](TByteView data) { return CryptoppDigest("Whirlpool", {data}); });
+}
+
+TEST(Whirlpool, VersionsDifferAndOnlyTheFinalOneIsRegistered) {
+  const TBytes data = RandomTestBytes(90, 6);
+  const TBytes v0 = ClassDigest(&THash_Whirlpool0::ClassDesc, {data});
+  const TBytes vt = ClassDigest(&THash_WhirlpoolT::ClassDesc, {data});
+  const TBytes v1 = ClassDigest(&THash_Whirlpool1::ClassDesc, {data});
+  EXPECT_NE(v0, vt);
+  EXPECT_NE(vt, v1);
+  EXPECT_NE(v0, v1);
+  EXPECT_EQ(TDECHash::ClassByName("THash_Whirlpool1"), &THash_Whirlpool1::ClassDesc);
+  for (const char* hidden : {"THash_Whirlpool1_", "THashBaseWhirlpool"})
+    EXPECT_THROW(TDECHash::ClassByName(hidden), EDECClassNotRegisteredException) << hidden;
 }
 
 }  // namespace
