@@ -96,6 +96,20 @@ TEST(CipherPaddings, MalformedPaddingIsInvalid) {
   }
 }
 
+TEST(CipherPaddings, ISO10126FillsWithRandomBytes) {
+  const TBytes data(5, 0xAB);
+  const TBytes first = ISO10126Padding.AddPadding(data, 16);
+  const TBytes second = ISO10126Padding.AddPadding(data, 16);
+  ASSERT_EQ(first.size(), 16u);
+  EXPECT_EQ(first.back(), 11);
+  EXPECT_EQ(second.back(), 11);
+  EXPECT_NE(Hex(TByteView(first).subspan(5, 10)), Hex(TByteView(second).subspan(5, 10)));
+  EXPECT_EQ(Hex(ISO10126Padding.RemovePadding(first, 16)), Hex(data));
+  // Only the length byte is checked.
+  EXPECT_TRUE(ISO10126Padding.HasValidPadding(FromHex("AAAAAAAAAA123403"), 8));
+  EXPECT_FALSE(ISO10126Padding.HasValidPadding(FromHex("AAAAAAAAAA123400"), 8));
+}
+
 TEST(CipherPaddings, StringFormsPadTheirBytes) {
   EXPECT_EQ(PKCS7Padding.AddPadding(RawByteString("abc"), 4), RawByteString("abc\x01"));
   EXPECT_EQ(PKCS7Padding.RemovePadding(RawByteString("abc\x01"), 4), "abc");
@@ -111,6 +125,7 @@ TEST(CipherPaddings, SelectionByMode) {
   EXPECT_EQ(PaddingClassOf(pmPKCS5), &PKCS5Padding);
   EXPECT_EQ(PaddingClassOf(pmPKCS7), &PKCS7Padding);
   EXPECT_EQ(PaddingClassOf(pmANSI_X9_23), &ANSI_X9_23_Padding);
+  EXPECT_EQ(PaddingClassOf(pmISO10126), &ISO10126Padding);
   EXPECT_EQ(PaddingClassOf(pmISO7816), &ISO7816Padding);
   ExpectError<EDECCipherException>([] { PaddingClassOf(static_cast<TPaddingMode>(6)); },
                                    "Padding mode 6 not implemented");
