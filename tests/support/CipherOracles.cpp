@@ -54,30 +54,13 @@ TBytes BotanBlockCipher(const char* name, TByteView key, TByteView data, bool en
   return out;
 }
 
-void ExpectSameCipher(const CipherFunction& ours, const CipherFunction& oracle,
-                      const std::vector<std::size_t>& keyLengths, std::size_t blockSize,
-                      const std::string& oracleName, std::size_t blocks) {
-  for (std::size_t length : keyLengths) {
-    std::uint32_t seed = static_cast<std::uint32_t>(1000 * length);
-    for (int trial = 0; trial < 3; ++trial) {
-      const TBytes key = RandomTestBytes(length, seed++);
-      const TBytes data = RandomTestBytes(blockSize * blocks, seed++);
-      SCOPED_TRACE(oracleName + ", key " + ToHex(key));
-      const TBytes encrypted = ours(key, data, true);
-      EXPECT_EQ(ToHex(encrypted), ToHex(oracle(key, data, true)));
-      EXPECT_EQ(ToHex(ours(key, data, false)), ToHex(oracle(key, data, false)));
-      EXPECT_EQ(ToHex(ours(key, encrypted, false)), ToHex(data));
-    }
-  }
-}
-
 std::vector<std::size_t> KeyLengths(std::size_t first, std::size_t last, std::size_t step) {
   std::vector<std::size_t> lengths;
   for (std::size_t n = first; n <= last; n += step) lengths.push_back(n);
   return lengths;
 }
 
-void ExpectKnownAnswers(const CipherFunction& cipher, std::initializer_list<KnownAnswer> rows) {
+void ExpectKnownAnswers(const BlockFunction& cipher, std::initializer_list<KnownAnswer> rows) {
   for (const KnownAnswer& row : rows) {
     SCOPED_TRACE(std::string("key ") + row.key + ", plain " + row.plain);
     const TBytes key = FromHex(row.key), plain = FromHex(row.plain), expected = FromHex(row.cipher);

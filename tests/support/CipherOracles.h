@@ -1,6 +1,6 @@
 #pragma once
-// Independent implementations of published ciphers, and the differential check that holds
-// one of ours against one of them.
+// Independent implementations of published ciphers as block functions (support/BlockOracle.h
+// holds ours against them), our own primitives in the same shape, and known-answer rows.
 
 #include <cryptopp/algparam.h>
 #include <cryptopp/argnames.h>
@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "dec/cipher/DECTypes.h"
-
-// A cipher primitive seen from outside: Data (whole blocks, or any length for a stream
-// cipher) encrypted or decrypted under Key.
-using CipherFunction = std::function<TBytes(TByteView key, TByteView data, bool encrypt)>;
+#include "support/BlockOracle.h"
 
 // The OpenSSL cipher of that name ("BF-ECB", "CAST5-ECB", "IDEA-ECB", "RC4", ...) without
 // padding; the legacy provider is loaded for the old algorithms.
@@ -55,22 +52,15 @@ TBytes CryptoppBlockCipher(TByteView key, TByteView data, bool encrypt, int roun
   return encrypt ? run(enc) : run(dec);
 }
 
-// Runs Ours and Oracle on random keys of each length and random data of Blocks blocks in
-// both directions (also checking that ours decrypts its own output) and reports every
-// disagreement with the key that shows it.
-void ExpectSameCipher(const CipherFunction& ours, const CipherFunction& oracle,
-                      const std::vector<std::size_t>& keyLengths, std::size_t blockSize,
-                      const std::string& oracleName, std::size_t blocks = 4);
 // First, First + Step, ... up to Last.
 std::vector<std::size_t> KeyLengths(std::size_t first, std::size_t last, std::size_t step = 1);
 
 // One of our block primitives (schedule type S with SetKey, Encrypt, Decrypt) as a
-// CipherFunction over whole blocks.
+// BlockFunction over whole blocks.
 template <class S>
-CipherFunction BlockPrimitive(void (*setKey)(S&, const std::uint8_t*, std::size_t),
-                              void (*encrypt)(const S&, const void*, void*),
-                              void (*decrypt)(const S&, const void*, void*),
-                              std::size_t blockSize) {
+BlockFunction BlockPrimitive(void (*setKey)(S&, const std::uint8_t*, std::size_t),
+                             void (*encrypt)(const S&, const void*, void*),
+                             void (*decrypt)(const S&, const void*, void*), std::size_t blockSize) {
   return [=](TByteView key, TByteView data, bool forward) {
     auto schedule = std::make_unique<S>();
     setKey(*schedule, key.data(), key.size());
@@ -88,4 +78,4 @@ struct KnownAnswer {
   const char* cipher;
 };
 // Checks both directions of every row.
-void ExpectKnownAnswers(const CipherFunction& cipher, std::initializer_list<KnownAnswer> rows);
+void ExpectKnownAnswers(const BlockFunction& cipher, std::initializer_list<KnownAnswer> rows);

@@ -1,5 +1,5 @@
 // Blowfish's initial P-array and S-boxes: hexadecimal digits 1 to 8336 of the fraction of pi.
-#include "dec/cipher/algorithms/Blowfish.h"
+#include "dec/cipher/algorithms/BlowfishCore.h"
 
 const std::uint32_t kBlowfishPi[18 + 4 * 256] = {
     0x243F6A88, 0x85A308D3, 0x13198A2E, 0x03707344, 0xA4093822, 0x299F31D0, 0x082EFA98, 0xEC4E6C89,

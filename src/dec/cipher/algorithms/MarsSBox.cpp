@@ -1,5 +1,5 @@
 // The 512-word S-box of MARS, as published with the AES submission (IBM, 1999).
-#include "dec/cipher/algorithms/Mars.h"
+#include "dec/cipher/algorithms/MarsCore.h"
 
 const std::uint32_t kMarsSBox[512] = {
     0x09D0C479, 0x28C8FFE0, 0x84AA6C39, 0x9DAD7287, 0x7DFF9BE3, 0xD4268361, 0xC96DA1D4, 0x7974CC93,

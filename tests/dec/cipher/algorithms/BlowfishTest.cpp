@@ -5,26 +5,26 @@
 #include <iterator>
 #include <vector>
 
-#include "dec/cipher/algorithms/Blowfish.h"
+#include "dec/cipher/algorithms/BlowfishCore.h"
 #include "support/CipherOracles.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-const CipherFunction kBlowfish =
+const BlockFunction kBlowfish =
     BlockPrimitive<blowfish::Schedule>(blowfish::SetKey, blowfish::Encrypt, blowfish::Decrypt, 8);
 
 TEST(Blowfish, AgreesWithOpenSSLAndCryptopp) {
   // Crypto++ takes keys from 4 bytes on.
-  ExpectSameCipher(
-      kBlowfish, [](TByteView k, TByteView d, bool e) { return OpenSSLCipher("BF-ECB", k, d, e); },
-      KeyLengths(1, blowfish::kMaxKeySize), 8, "OpenSSL");
-  ExpectSameCipher(
-      kBlowfish,
-      [](TByteView k, TByteView d, bool e) {
+  ExpectSameBlockFunction(
+      KeyLengths(1, blowfish::kMaxKeySize), 8, kBlowfish,
+      [](const TBytes& k, const TBytes& d, bool e) { return OpenSSLCipher("BF-ECB", k, d, e); }, 3);
+  ExpectSameBlockFunction(
+      KeyLengths(4, blowfish::kMaxKeySize), 8, kBlowfish,
+      [](const TBytes& k, const TBytes& d, bool e) {
         return CryptoppBlockCipher<CryptoPP::Blowfish>(k, d, e);
       },
-      KeyLengths(4, blowfish::kMaxKeySize), 8, "Crypto++");
+      3);
 }
 
 TEST(Blowfish, KnownAnswers) {

@@ -1,27 +1,27 @@
 #include <cryptopp/cast.h>
 #include <gtest/gtest.h>
 
-#include "dec/cipher/algorithms/Cast128.h"
+#include "dec/cipher/algorithms/Cast128Core.h"
 #include "support/CipherOracles.h"
 
 namespace {
 
-const CipherFunction kCast128 =
+const BlockFunction kCast128 =
     BlockPrimitive<cast128::Schedule>(cast128::SetKey, cast128::Encrypt, cast128::Decrypt, 8);
 
 TEST(Cast128, AgreesWithOpenSSLAndCryptopp) {
   // Both pad shorter keys with zeros and take 12 rounds up to 10 key bytes, as the RFC says.
   // Crypto++ takes keys from 5 bytes on.
-  ExpectSameCipher(
-      kCast128,
-      [](TByteView k, TByteView d, bool e) { return OpenSSLCipher("CAST5-ECB", k, d, e); },
-      KeyLengths(1, cast128::kMaxKeySize), 8, "OpenSSL");
-  ExpectSameCipher(
-      kCast128,
-      [](TByteView k, TByteView d, bool e) {
+  ExpectSameBlockFunction(
+      KeyLengths(1, cast128::kMaxKeySize), 8, kCast128,
+      [](const TBytes& k, const TBytes& d, bool e) { return OpenSSLCipher("CAST5-ECB", k, d, e); },
+      3);
+  ExpectSameBlockFunction(
+      KeyLengths(5, cast128::kMaxKeySize), 8, kCast128,
+      [](const TBytes& k, const TBytes& d, bool e) {
         return CryptoppBlockCipher<CryptoPP::CAST128>(k, d, e);
       },
-      KeyLengths(5, cast128::kMaxKeySize), 8, "Crypto++");
+      3);
 }
 
 TEST(Cast128, KnownAnswers) {

@@ -1,25 +1,25 @@
 #include <cryptopp/cast.h>
 #include <gtest/gtest.h>
 
-#include "dec/cipher/algorithms/Cast256.h"
+#include "dec/cipher/algorithms/Cast256Core.h"
 #include "support/CipherOracles.h"
 
 namespace {
 
-const CipherFunction kCast256 =
+const BlockFunction kCast256 =
     BlockPrimitive<cast256::Schedule>(cast256::SetKey, cast256::Encrypt, cast256::Decrypt, 16);
 
 TEST(Cast256, AgreesWithCryptopp) {
   // RFC 2612 pads every key with zeros to 256 bits; Crypto++ takes 16 to 32 bytes in steps
   // of 4, so the other lengths are handed to it already padded.
-  ExpectSameCipher(
-      kCast256,
-      [](TByteView k, TByteView d, bool e) {
+  ExpectSameBlockFunction(
+      KeyLengths(0, cast256::kMaxKeySize), 16, kCast256,
+      [](const TBytes& k, const TBytes& d, bool e) {
         TBytes padded(k.begin(), k.end());
         padded.resize(k.size() < 16 ? 16 : (k.size() + 3) / 4 * 4, 0);
         return CryptoppBlockCipher<CryptoPP::CAST256>(padded, d, e);
       },
-      KeyLengths(0, cast256::kMaxKeySize), 16, "Crypto++");
+      3);
 }
 
 TEST(Cast256, KnownAnswers) {

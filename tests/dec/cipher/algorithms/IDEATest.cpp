@@ -1,12 +1,12 @@
 #include <cryptopp/idea.h>
 #include <gtest/gtest.h>
 
-#include "dec/cipher/algorithms/IDEA.h"
+#include "dec/cipher/algorithms/IDEACore.h"
 #include "support/CipherOracles.h"
 
 namespace {
 
-const CipherFunction kIdea =
+const BlockFunction kIdea =
     BlockPrimitive<idea::Schedule>(idea::SetKey, idea::Encrypt, idea::Decrypt, 8);
 
 // The oracles take 16-byte keys only; a shorter key is defined as the key followed by zeros.
@@ -19,16 +19,18 @@ TBytes Padded(TByteView key) {
 // (Debian builds OpenSSL without IDEA.)
 TEST(IDEA, AgreesWithCryptoppAndBotan) {
   const auto lengths = KeyLengths(0, idea::kKeySize);
-  ExpectSameCipher(
-      kIdea,
-      [](TByteView k, TByteView d, bool e) {
+  ExpectSameBlockFunction(
+      lengths, 8, kIdea,
+      [](const TBytes& k, const TBytes& d, bool e) {
         return CryptoppBlockCipher<CryptoPP::IDEA>(Padded(k), d, e);
       },
-      lengths, 8, "Crypto++");
-  ExpectSameCipher(
-      kIdea,
-      [](TByteView k, TByteView d, bool e) { return BotanBlockCipher("IDEA", Padded(k), d, e); },
-      {16}, 8, "Botan");
+      3);
+  ExpectSameBlockFunction(
+      {16}, 8, kIdea,
+      [](const TBytes& k, const TBytes& d, bool e) {
+        return BotanBlockCipher("IDEA", Padded(k), d, e);
+      },
+      3);
 }
 
 TEST(IDEA, KnownAnswers) {

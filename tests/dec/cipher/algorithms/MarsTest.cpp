@@ -1,25 +1,25 @@
 #include <cryptopp/mars.h>
 #include <gtest/gtest.h>
 
-#include "dec/cipher/algorithms/Mars.h"
+#include "dec/cipher/algorithms/MarsCore.h"
 #include "support/CipherOracles.h"
 
 namespace {
 
-const CipherFunction kMars =
+const BlockFunction kMars =
     BlockPrimitive<mars::Schedule>(mars::SetKey, mars::Encrypt, mars::Decrypt, 16);
 
 TEST(Mars, AgreesWithCryptopp) {
   // Crypto++'s set-up takes 4 to 14 whole words (its length list only steps of 8 bytes);
   // other lengths reach it zero-padded to the next of those, as the library reads them.
-  ExpectSameCipher(
-      kMars,
-      [](TByteView k, TByteView d, bool e) {
+  ExpectSameBlockFunction(
+      KeyLengths(0, mars::kMaxKeySize), 16, kMars,
+      [](const TBytes& k, const TBytes& d, bool e) {
         TBytes padded(k.begin(), k.end());
         padded.resize(k.size() < 16 ? 16 : (k.size() + 3) / 4 * 4, 0);
         return CryptoppBlockCipher<CryptoPP::MARS>(padded, d, e, 0, true);
       },
-      KeyLengths(0, mars::kMaxKeySize), 16, "Crypto++");
+      3);
 }
 
 TEST(Mars, KnownAnswers) {

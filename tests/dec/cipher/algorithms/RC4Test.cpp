@@ -2,7 +2,7 @@
 #include <cryptopp/arc4.h>
 #include <gtest/gtest.h>
 
-#include "dec/cipher/algorithms/RC4.h"
+#include "dec/cipher/algorithms/RC4Core.h"
 #include "support/CipherOracles.h"
 #include "support/TestSupport.h"
 
@@ -18,18 +18,18 @@ TBytes RC4(TByteView key, TByteView data, bool) {
 
 TEST(RC4, AgreesWithOpenSSLAndCryptopp) {
   const auto lengths = KeyLengths(1, rc4::kMaxKeySize);
-  ExpectSameCipher(
-      RC4, [](TByteView k, TByteView d, bool e) { return OpenSSLCipher("RC4", k, d, e); }, lengths,
-      1, "OpenSSL", 300);
-  ExpectSameCipher(
-      RC4,
-      [](TByteView k, TByteView d, bool) {
+  ExpectSameBlockFunction(
+      lengths, 300, RC4,
+      [](const TBytes& k, const TBytes& d, bool e) { return OpenSSLCipher("RC4", k, d, e); }, 3);
+  ExpectSameBlockFunction(
+      lengths, 300, RC4,
+      [](const TBytes& k, const TBytes& d, bool) {
         CryptoPP::Weak::ARC4 c(k.data(), k.size());
         TBytes out(d.size());
         c.ProcessData(out.data(), d.data(), d.size());
         return out;
       },
-      lengths, 1, "Crypto++", 300);
+      3);
 }
 
 TEST(RC4, KeyStreamContinuesAcrossCalls) {

@@ -1,12 +1,12 @@
 #include <cryptopp/rc6.h>
 #include <gtest/gtest.h>
 
-#include "dec/cipher/algorithms/RC6.h"
+#include "dec/cipher/algorithms/RC6Core.h"
 #include "support/CipherOracles.h"
 
 namespace {
 
-CipherFunction RC6(int rounds) {
+BlockFunction RC6(int rounds) {
   return [rounds](TByteView key, TByteView data, bool encrypt) {
     rc6::Schedule s;
     rc6::SetKey(s, key.data(), key.size(), rounds);
@@ -19,8 +19,8 @@ CipherFunction RC6(int rounds) {
 
 // Crypto++'s length list admits 16, 24 and 32 bytes only, while its key set-up follows the
 // paper for any length.
-CipherFunction CryptoppRC6(int rounds) {
-  return [rounds](TByteView k, TByteView d, bool e) {
+BlockFunction CryptoppRC6(int rounds) {
+  return [rounds](const TBytes& k, const TBytes& d, bool e) {
     return CryptoppBlockCipher<CryptoPP::RC6>(k, d, e, rounds, true);
   };
 }
@@ -28,10 +28,9 @@ CipherFunction CryptoppRC6(int rounds) {
 TEST(RC6, AgreesWithCryptoppForEveryRoundCount) {
   for (int rounds = rc6::kMinRounds; rounds <= rc6::kMaxRounds; ++rounds) {
     SCOPED_TRACE(rounds);
-    ExpectSameCipher(RC6(rounds), CryptoppRC6(rounds),
-                     rounds == rc6::kDefaultRounds ? KeyLengths(0, rc6::kMaxKeySize)
-                                                   : KeyLengths(0, rc6::kMaxKeySize, 17),
-                     16, "Crypto++");
+    ExpectSameBlockFunction(rounds == rc6::kDefaultRounds ? KeyLengths(0, rc6::kMaxKeySize)
+                                                          : KeyLengths(0, rc6::kMaxKeySize, 17),
+                            16, RC6(rounds), CryptoppRC6(rounds), 3);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dec/cipher/algorithms/SCOP.h"
+#include "dec/cipher/algorithms/SCOPCore.h"
 #include "support/TestSupport.h"
 
 namespace {

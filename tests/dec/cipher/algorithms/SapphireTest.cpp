@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dec/cipher/algorithms/Sapphire.h"
+#include "dec/cipher/algorithms/SapphireCore.h"
 #include "support/TestSupport.h"
 
 namespace {

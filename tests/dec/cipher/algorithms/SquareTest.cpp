@@ -1,24 +1,24 @@
 #include <cryptopp/square.h>
 #include <gtest/gtest.h>
 
-#include "dec/cipher/algorithms/Square.h"
+#include "dec/cipher/algorithms/SquareCore.h"
 #include "support/CipherOracles.h"
 
 namespace {
 
-const CipherFunction kSquare =
+const BlockFunction kSquare =
     BlockPrimitive<square::Schedule>(square::SetKey, square::Encrypt, square::Decrypt, 16);
 
 TEST(Square, AgreesWithCryptopp) {
   // Crypto++ takes 16-byte keys; a shorter key is defined as the key followed by zeros.
-  ExpectSameCipher(
-      kSquare,
-      [](TByteView k, TByteView d, bool e) {
+  ExpectSameBlockFunction(
+      KeyLengths(0, square::kKeySize), 16, kSquare,
+      [](const TBytes& k, const TBytes& d, bool e) {
         TBytes padded(k.begin(), k.end());
         padded.resize(square::kKeySize, 0);
         return CryptoppBlockCipher<CryptoPP::Square>(padded, d, e);
       },
-      KeyLengths(0, square::kKeySize), 16, "Crypto++");
+      3);
 }
 
 TEST(Square, KnownAnswers) {

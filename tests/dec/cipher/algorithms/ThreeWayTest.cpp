@@ -1,7 +1,7 @@
 #include <cryptopp/3way.h>
 #include <gtest/gtest.h>
 
-#include "dec/cipher/algorithms/ThreeWay.h"
+#include "dec/cipher/algorithms/ThreeWayCore.h"
 #include "support/CipherOracles.h"
 
 namespace {
@@ -27,20 +27,20 @@ TBytes SwapWords(TByteView bytes, std::size_t length) {
 }
 
 TEST(ThreeWay, AgreesWithCryptopp) {
-  ExpectSameCipher(
-      ThreeWay,
-      [](TByteView k, TByteView d, bool e) {
+  ExpectSameBlockFunction(
+      KeyLengths(0, threeway::kKeySize), threeway::kBlockSize, ThreeWay,
+      [](const TBytes& k, const TBytes& d, bool e) {
         return SwapWords(
             CryptoppBlockCipher<CryptoPP::ThreeWay>(SwapWords(k, 12), SwapWords(d, d.size()), e),
             d.size());
       },
-      KeyLengths(0, threeway::kKeySize), threeway::kBlockSize, "Crypto++");
+      3);
 }
 
 TEST(ThreeWay, KnownAnswers) {
   // Daemen's reference vectors as words a0 a1 a2 (Crypto++ TestData/3wayval.dat), stored
   // here least significant byte first.
-  auto asWords = [](TByteView k, TByteView d, bool e) {
+  auto asWords = [](const TBytes& k, const TBytes& d, bool e) {
     return SwapWords(ThreeWay(SwapWords(k, 12), SwapWords(d, 12), e), 12);
   };
   ExpectKnownAnswers(

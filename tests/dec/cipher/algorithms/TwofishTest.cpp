@@ -1,27 +1,27 @@
 #include <cryptopp/twofish.h>
 #include <gtest/gtest.h>
 
-#include "dec/cipher/algorithms/Twofish.h"
+#include "dec/cipher/algorithms/TwofishCore.h"
 #include "support/CipherOracles.h"
 
 namespace {
 
-const CipherFunction kTwofish =
+const BlockFunction kTwofish =
     BlockPrimitive<twofish::Schedule>(twofish::SetKey, twofish::Encrypt, twofish::Decrypt, 16);
 
 TEST(Twofish, AgreesWithCryptoppAndBotan) {
   // Crypto++'s set-up pads every shorter key with zeros as the algorithm defines (its length
   // list names 16, 24 and 32 only); Botan takes those three.
-  ExpectSameCipher(
-      kTwofish,
-      [](TByteView k, TByteView d, bool e) {
+  ExpectSameBlockFunction(
+      KeyLengths(1, twofish::kMaxKeySize), 16, kTwofish,
+      [](const TBytes& k, const TBytes& d, bool e) {
         return CryptoppBlockCipher<CryptoPP::Twofish>(k, d, e, 0, true);
       },
-      KeyLengths(1, twofish::kMaxKeySize), 16, "Crypto++");
-  ExpectSameCipher(
-      kTwofish,
-      [](TByteView k, TByteView d, bool e) { return BotanBlockCipher("Twofish", k, d, e); },
-      {16, 24, 32}, 16, "Botan");
+      3);
+  ExpectSameBlockFunction(
+      {16, 24, 32}, 16, kTwofish,
+      [](const TBytes& k, const TBytes& d, bool e) { return BotanBlockCipher("Twofish", k, d, e); },
+      3);
 }
 
 TEST(Twofish, KnownAnswers) {

@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/Twofish.h"
+#include "dec/cipher/algorithms/TwofishCore.h"
 
 #include <array>
 #include <bit>

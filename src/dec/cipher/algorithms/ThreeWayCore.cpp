@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/ThreeWay.h"
+#include "dec/cipher/algorithms/ThreeWayCore.h"
 
 #include <bit>
 #include <cstring>

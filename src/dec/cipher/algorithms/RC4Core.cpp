@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/RC4.h"
+#include "dec/cipher/algorithms/RC4Core.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/Square.h"
+#include "dec/cipher/algorithms/SquareCore.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/Cast256.h"
+#include "dec/cipher/algorithms/Cast256Core.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/RC6.h"
+#include "dec/cipher/algorithms/RC6Core.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/Cast128.h"
+#include "dec/cipher/algorithms/Cast128Core.h"
 
 #include <cstring>
 

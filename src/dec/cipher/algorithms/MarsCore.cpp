@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/Mars.h"
+#include "dec/cipher/algorithms/MarsCore.h"
 
 #include <algorithm>
 #include <bit>

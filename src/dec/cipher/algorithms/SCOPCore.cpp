@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/SCOP.h"
+#include "dec/cipher/algorithms/SCOPCore.h"
 
 #include <cstring>
 

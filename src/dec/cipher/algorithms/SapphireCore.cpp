@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/Sapphire.h"
+#include "dec/cipher/algorithms/SapphireCore.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/IDEA.h"
+#include "dec/cipher/algorithms/IDEACore.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "dec/cipher/algorithms/Blowfish.h"
+#include "dec/cipher/algorithms/BlowfishCore.h"
 
 #include <cstring>
 
