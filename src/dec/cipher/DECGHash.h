@@ -1,0 +1,26 @@
+#pragma once
+// GHASH, the authenticator of Galois/Counter Mode: multiplication by a fixed hash key H in
+// GF(2^128) with the bit order and reduction polynomial of NIST SP 800-38D. The key set-up
+// chooses the carry-less-multiply path when the CPU has PCLMULQDQ and otherwise a 4-bit
+// table path whose reduction has no secret-indexed look-ups.
+
+#include <cstddef>
+#include <cstdint>
+
+class TGHashKey {
+ public:
+  TGHashKey() = default;
+  TGHashKey(const TGHashKey&) = default;
+  TGHashKey& operator=(const TGHashKey&) = default;
+  ~TGHashKey();
+
+  // Prepares the multiplier for H (16 bytes, GCM byte order).
+  void SetKey(const std::uint8_t h[16]);
+  // For each of the Blocks 16-byte blocks of Data: State = (State XOR block) * H.
+  void Absorb(std::uint8_t state[16], const std::uint8_t* data, std::size_t blocks) const;
+
+ private:
+  bool FFast = false;
+  // Portable path: the 16 nibble multiples of H. Fast path: the first four powers of H.
+  alignas(16) std::uint64_t FTables[32] = {};
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Run-time CPU detection for the hardware fast paths. Every fast path has a portable twin;
+// MORVEX_PORTABLE=1 in the environment (or SetPortableForced in tests) selects the twins.
+
+struct TCpuFeatures {
+  bool SSSE3 = false;
+  bool SSE41 = false;
+  bool AVX2 = false;  // only when the operating system saves the YMM registers
+  bool BMI2 = false;
+  bool AESNI = false;
+  bool PCLMULQDQ = false;
+  bool SHANI = false;
+};
+
+// What the processor offers, detected once.
+const TCpuFeatures& DetectedCpuFeatures();
+// What fast paths may use now: the detected features, or none while portable is forced.
+const TCpuFeatures& CpuFeatures();
+bool PortableForced();
+void SetPortableForced(bool forced);
