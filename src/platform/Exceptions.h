@@ -53,6 +53,12 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// A value outside the range an operation accepts.
+class EArgumentOutOfRangeException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 class EDivByZero : public Exception {
  public:
   EDivByZero() : Exception("Division by zero") {}

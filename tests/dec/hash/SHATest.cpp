@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 #include "dec/hash/DECHash.h"
 #include "platform/CpuFeatures.h"
@@ -34,19 +31,13 @@ const ShaCase kShaCases[] = {
 class ShaPaths : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("MORVEX_PORTABLE");
-    saved_ = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv("MORVEX_PORTABLE", GetParam() ? "1" : "0", 1);
+    saved_ = PortableForced();
+    SetPortableForced(GetParam());
   }
-  void TearDown() override {
-    if (saved_)
-      setenv("MORVEX_PORTABLE", saved_->c_str(), 1);
-    else
-      unsetenv("MORVEX_PORTABLE");
-  }
+  void TearDown() override { SetPortableForced(saved_); }
 
  private:
-  std::optional<std::string> saved_;
+  bool saved_ = false;
 };
 
 TBytes HashInParts(TDECHash& hash, const TBytes& data, std::initializer_list<std::size_t> cuts) {

@@ -16,6 +16,11 @@ struct TAESEngine {
                         std::uint8_t* out, std::size_t blocks);
   void (*DecryptBlocks)(const std::uint8_t* schedule, int rounds, const std::uint8_t* in,
                         std::uint8_t* out, std::size_t blocks);
+  // Chained encryption of dependent blocks: C_i = E(M_i XOR F), after which F = C_i
+  // (CBC) or, with Accumulate, F = F XOR C_i. F is Feedback, updated in place.
+  void (*EncryptChain)(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
+                       const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+                       bool accumulate);
   // SubWord of the key expansion (four S-box look-ups), on a little-endian word.
   std::uint32_t (*SubWord)(std::uint32_t word);
   // InvMixColumns of one round key, in place.

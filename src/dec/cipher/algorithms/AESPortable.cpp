@@ -62,6 +62,17 @@ void DecryptBlocks(const std::uint8_t* schedule, int rounds, const std::uint8_t*
                   in, out);
 }
 
+void EncryptChain(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
+                  const std::uint8_t* in, std::uint8_t* out, std::size_t blocks, bool accumulate) {
+  for (; blocks > 0; --blocks, in += 16, out += 16) {
+    std::uint8_t block[16];
+    for (int i = 0; i < 16; ++i) block[i] = static_cast<std::uint8_t>(in[i] ^ feedback[i]);
+    CryptBlock<1>(aes_tables::Encrypt, aes_tables::SBox, schedule, rounds, block, out);
+    for (int i = 0; i < 16; ++i)
+      feedback[i] = static_cast<std::uint8_t>(accumulate ? feedback[i] ^ out[i] : out[i]);
+  }
+}
+
 std::uint32_t SubWord(std::uint32_t word) {
   return Substituted(aes_tables::SBox, word, word, word, word);
 }
@@ -83,4 +94,5 @@ void InvMixRoundKey(std::uint8_t* roundKey) {
 
 }  // namespace
 
-const TAESEngine AESPortableEngine{&EncryptBlocks, &DecryptBlocks, &SubWord, &InvMixRoundKey};
+const TAESEngine AESPortableEngine{&EncryptBlocks, &DecryptBlocks, &EncryptChain, &SubWord,
+                                   &InvMixRoundKey};

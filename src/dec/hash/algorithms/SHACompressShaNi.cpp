@@ -1,5 +1,5 @@
 // The SHA-NI forms of the SHA-1 and SHA-256 compression functions. Only this file is
-// compiled for the SHA extensions; callers choose it after checking CpuHasShaNi().
+// compiled for the SHA extensions; callers choose it after checking CpuFeatures().SHANI.
 
 #include <immintrin.h>
 

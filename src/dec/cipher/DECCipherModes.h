@@ -1,0 +1,63 @@
+#pragma once
+// TDECCipherModes: Encode / Decode of any length in the ten block modes on top of the
+// algorithm's one-buffer primitive. cmCBCx, cmCTSx, cmCFS8 and cmCFSx are this library's
+// own constructions (files written with them must stay readable), not the published
+// modes of similar names:
+//   CBCx  CBC over whole blocks; a partial final block goes through CFB8 and ends the
+//         message.
+//   CTSx  C_i = E(M_i ^ F_(i-1)), F_i = F_(i-1) ^ C_i; a partial final block goes through
+//         CFS8 and ends the message. No ciphertext is stolen.
+//   CFS8  like CFB8, but the ciphertext byte is XORed into the last byte of the shifted
+//         register instead of replacing it.
+//   CFSx  full-block cipher feedback where each ciphertext byte is XORed into the register.
+// The full-block feedback modes (CFBx, OFBx, CFSx) remember the unused rest of the last
+// key block, so a message split into calls of any sizes gives the same bytes.
+//
+// Source and Dest may be the same memory in every mode; partially overlapping ranges are
+// not supported.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dec/cipher/DECCipherBase.h"
+
+using TStandardBitLengths = std::vector<std::uint16_t>;
+
+class TDECCipherModes : public TDECCipher {
+  DEC_CLASS_BODY(TDECCipherModes, TDECCipher, TDECCipherClassDesc)
+
+ public:
+  ~TDECCipherModes() override;
+
+  // Refused in csNew, csDecode and csPadded.
+  void Encode(const void* source, void* dest, std::int32_t dataSize);
+  // Refused in csNew, csEncode and csPadded.
+  void Decode(const void* source, void* dest, std::int32_t dataSize);
+
+ protected:
+  void InitAuthentication(const TBytes& iVector) override;
+  void ApplyMode() override;
+
+  virtual void EncodeECBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void EncodeOFB8(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void EncodeCFB8(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void EncodeCFS8(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void EncodeCFBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void EncodeOFBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void EncodeCFSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void EncodeCBCx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void EncodeCTSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void DecodeECBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void DecodeOFB8(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void DecodeCFB8(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void DecodeCFS8(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void DecodeCFBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void DecodeOFBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void DecodeCFSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void DecodeCBCx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+  virtual void DecodeCTSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
+
+ private:
+  void ECBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size, bool encoding);
+};

@@ -1,0 +1,37 @@
+// Snefru-128/256: compression functions and classes against mhash, and the pass count.
+#include <gtest/gtest.h>
+
+#include <mhash.h>
+
+#include "dec/hash/algorithms/SnefruCompress.h"
+#include "support/BlockFeed.h"
+#include "support/CatalogueOracles.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+TBytes CoreDigest(const TPieces& pieces, std::uint32_t digestWords, std::uint32_t passes) {
+  std::uint32_t state[16] = {};
+  TBlockFeed feed(64 - 4 * static_cast<int>(digestWords), [&](const std::uint8_t* block) {
+    SnefruTransform(state, digestWords, block, passes);
+  });
+  feed.Add(pieces);
+  TBytes digest(4 * digestWords);
+  SnefruFinish(state, digestWords, feed.Buffer(), feed.Index(), feed.Count(), passes,
+               digest.data());
+  return digest;
+}
+
+TEST(Snefru, EightPassCompressionMatchesMhash) {
+  for (const auto& [words, id] : {std::pair{4u, MHASH_SNEFRU128}, std::pair{8u, MHASH_SNEFRU256}}) {
+    for (std::size_t n : DifferentialLengths()) {
+      const TBytes data = RandomTestBytes(n, static_cast<std::uint32_t>(n + 6));
+      const TBytes expected = MhashDigest(id, {data});
+      ASSERT_EQ(CoreDigest({data}, words, 8), expected) << words << " words, length " << n;
+      ASSERT_EQ(CoreDigest(SplitRandomly(data, 19, 60), words, 8), expected)
+          << words << " words, length " << n;
+    }
+  }
+}
+
+}  // namespace
