@@ -28,13 +28,19 @@ void RunBCrypt(const TKitArgs& args) {
   } else if (AsciiSameText(action, "check") && args.WordCount() == 3) {
     WriteLine(hash.IsValidPassword(args.Word(1), args.Word(2), bsd) ? "true" : "false");
   } else {
-    throw Exception("usage: bcrypt hash PASSWORD [--cost N] [--salt HEX] | bcrypt check PASSWORD CRYPT");
+    throw Exception(
+        "usage: bcrypt hash PASSWORD [--cost N] [--salt HEX] | bcrypt check PASSWORD CRYPT");
   }
 }
 
 constexpr std::string_view kValueOptions[] = {"--cost", "--salt"};
 const bool kRegistered = RegisterKitCommand(
-    {"bcrypt", "bcrypt hash PASSWORD [--cost N] [--salt HEX] | bcrypt check PASSWORD CRYPT", 2, 3,
-     kValueOptions, {}, RunBCrypt});
+    {"bcrypt",
+     "bcrypt hash PASSWORD [--cost N] [--salt HEX] | bcrypt check PASSWORD CRYPT",
+     2,
+     3,
+     kValueOptions,
+     {},
+     RunBCrypt});
 
 }  // namespace

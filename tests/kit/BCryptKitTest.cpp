@@ -35,7 +35,8 @@ TEST(KitBCrypt, RefusalsEndWithTheLibrarysMessage) {
     std::vector<std::string> Arguments;
     std::string Message;
   } cases[] = {
-      {{"bcrypt", "hash", "pw", "--cost", "3"}, "Specified cost factor must be in the range of 4-31"},
+      {{"bcrypt", "hash", "pw", "--cost", "3"},
+       "Specified cost factor must be in the range of 4-31"},
       {{"bcrypt", "hash", "pw", "--salt", "00"}, "Minumum allowed salt length (16 byte) exceeded"},
       {{"bcrypt", "hash", std::string(73, 'p'), "--cost", "4"},
        "Password to be hashed is too long. Max. length: 72 bytes"},

@@ -35,9 +35,13 @@ struct TCryptCase {
 
 TEST(BCrypt, CryptStringsMatchPythonBcrypt) {
   const std::string longest(72, 'x');
-  const std::vector<TCryptCase> cases = {
-      {"", 4, 1},           {"a", 4, 2},       {"password", 5, 3}, {"U*U", 6, 4},
-      {"\xc3\xa4\xc3\xb6\xc3\xbc", 4, 5},      {longest, 4, 6},    {"0123456789", 7, 7}};
+  const std::vector<TCryptCase> cases = {{"", 4, 1},
+                                         {"a", 4, 2},
+                                         {"password", 5, 3},
+                                         {"U*U", 6, 4},
+                                         {"\xc3\xa4\xc3\xb6\xc3\xbc", 4, 5},
+                                         {longest, 4, 6},
+                                         {"0123456789", 7, 7}};
   std::ostringstream script;
   script << "import bcrypt\n";
   std::vector<std::string> salts;
@@ -107,7 +111,9 @@ TEST(BCrypt, ParametersAndTheirRefusals) {
   hash.SetSalt(TBytes(16));
   EXPECT_EQ(MessageOf([&] { hash.CalcBytes(TBytes(73)); }),
             "Password to be hashed is too long. Max. length: 72 bytes");
-  EXPECT_EQ(MessageOf([&] { hash.GetDigestInCryptFormat("pw", "x1", SaltText(TBytes(16)), false, kBSD); }),
+  EXPECT_EQ(MessageOf([&] {
+              hash.GetDigestInCryptFormat("pw", "x1", SaltText(TBytes(16)), false, kBSD);
+            }),
             "'x1' is not a valid integer value");
 }
 

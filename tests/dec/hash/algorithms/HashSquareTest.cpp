@@ -1,7 +1,6 @@
 // The Square hash against Matyas-Meyer-Oseas written out over Crypto++'s Square cipher.
-#include <gtest/gtest.h>
-
 #include <cryptopp/square.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 
