@@ -73,14 +73,16 @@ TEST(LegacyCommands, EveryFormatRoundTripsWithItsNoticesOnceAtTheEnd) {
       return a;
     };
     const TRunResult enc = RunIn(folder, args(c.Encrypt, "plain", "enc"));
-    EXPECT_EQ(enc.Out, StreamProgress(3000, "Encode stream") + Line(SInfoLegacyEncrypt)) << c.Encrypt;
+    EXPECT_EQ(enc.Out, StreamProgress(3000, "Encode stream") + Line(SInfoLegacyEncrypt))
+        << c.Encrypt;
     EXPECT_EQ(enc.ExitStatus, 0) << c.Encrypt;
     EXPECT_EQ(Content(folder, "enc"),
               XorWithSequence(binary, LegacySequence(c.Version, c.KeyMaterial)))
         << c.Encrypt << " " << c.Key;
 
     const TRunResult dec = RunIn(folder, args(c.Decrypt, "enc", "back"));
-    EXPECT_EQ(dec.Out, StreamProgress(3000, "Decode stream") + Line(SInfoLegacyDecrypt)) << c.Decrypt;
+    EXPECT_EQ(dec.Out, StreamProgress(3000, "Decode stream") + Line(SInfoLegacyDecrypt))
+        << c.Decrypt;
     EXPECT_EQ(dec.ExitStatus, 0) << c.Decrypt;
     EXPECT_EQ(Content(folder, "back"), binary) << c.Decrypt << " " << c.Key;
   }
@@ -106,7 +108,8 @@ TEST(LegacyCommands, ReplaceAnExistingOutputAndFollowALinkedInput) {
   fs::create_symlink("plain", folder.File("link"));
   const TRunResult run = RunIn(folder, {"MV20_EnCrypt", "link", "out"});
   EXPECT_EQ(run.ExitStatus, 0) << run.Out;
-  EXPECT_EQ(Content(folder, "out"), XorWithSequence(TBytes(300, 0), LegacySequence(TLegacyVersion::V20, "")));
+  EXPECT_EQ(Content(folder, "out"),
+            XorWithSequence(TBytes(300, 0), LegacySequence(TLegacyVersion::V20, "")));
   EXPECT_EQ(FolderSnapshot(folder.Path()).size(), 3u);  // nothing temporary remains
 }
 
@@ -141,11 +144,14 @@ TEST(LegacyCommands, FailuresPrintTheErrorLineAndLeaveTheFilesAsTheyWere) {
       {{"MV30_DeCrypt", "binary", "", "pw"}, empty},
       {{"MV32_EnCrypt", "binary", "", "pw"}, empty},
       {{"MV32_DeCrypt", "binary", "", "pw"}, empty},
-      {{"MV10_EnCrypt", "text", "out"}, ascii,
+      {{"MV10_EnCrypt", "text", "out"},
+       ascii,
        ProgressLine(11, 0, enc10, Started) + ProgressLine(11, 0, enc10, Processing)},
-      {{"MV10_EnCrypt", "text", "existing"}, ascii,
+      {{"MV10_EnCrypt", "text", "existing"},
+       ascii,
        ProgressLine(11, 0, enc10, Started) + ProgressLine(11, 0, enc10, Processing)},
-      {{"MV10_EnCrypt", "long", "existing"}, ascii,
+      {{"MV10_EnCrypt", "long", "existing"},
+       ascii,
        ProgressLine(5000, 0, enc10, Started) + ProgressLine(5000, 0, enc10, Processing) +
            ProgressLine(5000, 4096, enc10, Processing)},
       {{"MV10_DeCrypt", "nine", "out"}, notMv10},
@@ -167,7 +173,8 @@ TEST(LegacyCommands, FailuresPrintTheErrorLineAndLeaveTheFilesAsTheyWere) {
       {{"MV20_EnCrypt", "binary", "folder"}, "Cannot create file \"folder\". Is a directory"},
       {{"MV30_DeCrypt", "binary", "missing/out", "pw"},
        "Cannot create file \"missing/out\". No such file or directory"},
-      {{"MV10_EnCrypt", "binary", "folder"}, "Cannot create file \"folder\". Is a directory",
+      {{"MV10_EnCrypt", "binary", "folder"},
+       "Cannot create file \"folder\". Is a directory",
        ProgressLine(4, 0, enc10, Started)},
       {{"MV10_DeCrypt", "mv10", "folder"}, "Cannot create file \"folder\". Is a directory"},
       {{"MV22_DeCrypt", "missing", "out", "1"}, "File missing not found"},

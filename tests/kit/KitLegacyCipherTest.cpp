@@ -26,17 +26,16 @@ TEST(KitLegacyCipher, SequencesInEcbAndRoundTripsInEveryOtherMode) {
       {"HlxMorvex32", HexOf("abc"), "00000000", "62636362"},
   };
   for (const auto& w : worked) {
-    const TRunResult run =
-        Kit({"cipher", w.Class, "encode", "--key", w.Key, "--mode", "cmECBx", "--in", w.In,
-             "--pieces", "1"});
+    const TRunResult run = Kit({"cipher", w.Class, "encode", "--key", w.Key, "--mode", "cmECBx",
+                                "--in", w.In, "--pieces", "1"});
     EXPECT_EQ(run.Out, w.Out + "\n") << w.Class << " " << run.Err;
     EXPECT_EQ(run.ExitStatus, 0) << w.Class;
   }
 
   const std::string plain = ToHex(RandomTestBytes(300, 4));
   for (const auto& w : worked) {
-    for (const char* mode : {"cmCTSx", "cmCBCx", "cmCFB8", "cmCFBx", "cmOFB8", "cmOFBx", "cmCFS8",
-                             "cmCFSx"}) {
+    for (const char* mode :
+         {"cmCTSx", "cmCBCx", "cmCFB8", "cmCFBx", "cmOFB8", "cmOFBx", "cmCFS8", "cmCFSx"}) {
       const TRunResult enc = Kit({"cipher", w.Class, "encode", "--key", w.Key, "--mode", mode,
                                   "--in", plain, "--chunk", "7"});
       ASSERT_EQ(enc.ExitStatus, 0) << w.Class << " " << mode << " " << enc.Err;
