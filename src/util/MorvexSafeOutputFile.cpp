@@ -45,20 +45,22 @@ std::string ResolvedTarget(const std::string& target) {
   return error ? target : resolved.string();
 }
 
-// The reasons an in-place creation of Target would have failed for, reported up front.
-void CheckWritable(const std::string& target) {
+// The reasons an in-place creation of Target would have failed for, reported up front
+// under the name the caller gave.
+void CheckWritable(const std::string& target, const std::string& givenName) {
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) RaiseCannotCreate(target, EISDIR);
-    if (::access(target.c_str(), W_OK) != 0) RaiseCannotCreate(target, errno);
+    if (S_ISDIR(st.st_mode)) RaiseCannotCreate(givenName, EISDIR);
+    if (::access(target.c_str(), W_OK) != 0) RaiseCannotCreate(givenName, errno);
   }
-  if (::access(FolderOf(target).c_str(), W_OK | X_OK) != 0) RaiseCannotCreate(target, errno);
+  if (::access(FolderOf(target).c_str(), W_OK | X_OK) != 0) RaiseCannotCreate(givenName, errno);
 }
 
 }  // namespace
 
-TSafeOutputFile::TSafeOutputFile(const std::string& target) : target_(ResolvedTarget(target)) {
-  CheckWritable(target_);
+TSafeOutputFile::TSafeOutputFile(const std::string& target)
+    : target_(ResolvedTarget(target)), givenName_(target) {
+  CheckWritable(target_, givenName_);
   const std::string folder = FolderOf(target_);
   const std::string prefix = (folder == "/" ? "" : folder) + "/" + kTemporaryTag;
   for (int attempt = 1;; ++attempt) {
@@ -91,6 +93,6 @@ TSafeOutputFile::~TSafeOutputFile() {
 void TSafeOutputFile::Commit() {
   stream_->Flush();
   stream_.reset();
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) RaiseCannotCreate(target_, errno);
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) RaiseCannotCreate(givenName_, errno);
   committed_ = true;
 }

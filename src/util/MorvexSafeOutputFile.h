@@ -29,7 +29,8 @@ class TSafeOutputFile {
   void Commit();
 
  private:
-  std::string target_;
+  std::string target_;     // a link resolved to the file it names
+  std::string givenName_;  // as the caller wrote it, for messages
   std::string temporary_;
   std::unique_ptr<TFileStream> stream_;
   bool committed_ = false;

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "platform/Exceptions.h"
@@ -31,7 +32,11 @@ TEST(SafeOutputFile, WritesBesideTheTargetAndAppearsOnlyOnCommit) {
   {
     TSafeOutputFile output(folder.File("sub/out"));
     const std::string name = fs::path(output.TemporaryName()).filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex("_Tmp_[a-zA-Z0-9]{10}"))) << name;
+    EXPECT_EQ(name.size(), 15u) << name;
+    EXPECT_EQ(name.substr(0, 5), "_Tmp_") << name;
+    EXPECT_TRUE(std::all_of(name.begin() + 5, name.end(), [](unsigned char ch) {
+      return std::isalnum(ch) != 0;
+    })) << name;
     EXPECT_EQ(fs::path(output.TemporaryName()).parent_path(), fs::path(folder.File("sub")));
     Put(output, "new");
     EXPECT_FALSE(fs::exists(folder.File("sub/out")));
@@ -73,11 +78,14 @@ TEST(SafeOutputFile, CommitReplacesAFileKeepingItsPermissionsAndWritesThroughALi
 TEST(SafeOutputFile, RefusesTargetsThatCannotBeWrittenBeforeCreatingAnything) {
   TTempFolder folder;
   fs::create_directory(folder.File("dir"));
+  fs::create_directory_symlink("dir", folder.File("dirlink"));
   const auto before = FolderSnapshot(folder.Path());
   const struct {
     std::string Target, Message;
   } cases[] = {
       {folder.File("dir"), "Cannot create file \"" + folder.File("dir") + "\". Is a directory"},
+      {folder.File("dirlink"),
+       "Cannot create file \"" + folder.File("dirlink") + "\". Is a directory"},
       {folder.File("missing/out"),
        "Cannot create file \"" + folder.File("missing/out") + "\". No such file or directory"},
   };
