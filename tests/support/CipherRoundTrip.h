@@ -20,6 +20,17 @@ struct TRoundTripOptions {
   std::size_t KeyLength = 0;
 };
 
+inline TRoundTripOptions WithSetup(std::function<void(TDECFormattedCipher&)> setup) {
+  TRoundTripOptions o;
+  o.Setup = std::move(setup);
+  return o;
+}
+inline TRoundTripOptions WithKeyLength(std::size_t length) {
+  TRoundTripOptions o;
+  o.KeyLength = length;
+  return o;
+}
+
 void ExpectRoundTripsInAllModes(TDECCipherClass cls, const TRoundTripOptions& options = {});
 
 // One cipher instance of Cls, set up and initialised for a message.
