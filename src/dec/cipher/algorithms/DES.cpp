@@ -33,11 +33,11 @@ TCipherContext TCipher_3DDES::Context() { return DESContext(24, 16, 6); }
 TCipherContext TCipher_3TDES::Context() { return DESContext(24, 24, 6); }
 
 void TCipher_DESBase::MakeSchedules(const void* key, std::int32_t size,
-                                    std::initializer_list<TScheduleSpec> specs) {
+                                    std::initializer_list<TSchedulePlan> plans) {
   TZeroPaddedKey<24> k(key, size);
   auto* schedules = &ScheduleIn<DESKeySchedule>(FAdditionalBuffer);
-  for (const TScheduleSpec& spec : specs)
-    dec_algo::DESMakeSchedule(k.Bytes + 8 * spec.KeyIndex, spec.Direction == Dec, *schedules++);
+  for (const TSchedulePlan& plan : plans)
+    dec_algo::DESMakeSchedule(k.Bytes + 8 * plan.KeyIndex, plan.Direction == Dec, *schedules++);
 }
 
 const DESKeySchedule& TCipher_DESBase::S(int i) const {

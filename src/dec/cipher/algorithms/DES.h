@@ -15,13 +15,13 @@ class TCipher_DESBase : public TDECFormattedCipher {
 
  protected:
   enum TDESDirection { Enc, Dec };
-  struct TScheduleSpec {
+  struct TSchedulePlan {
     int KeyIndex;  // 0 for K1, 1 for K2, 2 for K3
     TDESDirection Direction;
   };
-  // Builds schedule i from Specs[i], with the key zero-padded to KeySize bytes.
+  // Builds schedule i from Plans[i], with the key zero-padded to KeySize bytes.
   void MakeSchedules(const void* key, std::int32_t size,
-                     std::initializer_list<TScheduleSpec> specs);
+                     std::initializer_list<TSchedulePlan> plans);
   const dec_algo::DESKeySchedule& S(int i) const;
   // The wide-block pattern: DES with First on each 8-byte part (Source -> Dest), exchange
   // the middle words, Second on each part, exchange again, Third on each part.

@@ -1,6 +1,6 @@
 #pragma once
-// TCipher_Skipjack: Skipjack in the byte order of its specification; a shorter key is zero-padded
-// to 10 bytes.
+// TCipher_Skipjack: Skipjack in the byte order of its publication (NIST, 1998); a shorter key is
+// zero-padded to 10 bytes.
 
 #include "dec/cipher/DECCipherFormats.h"
 

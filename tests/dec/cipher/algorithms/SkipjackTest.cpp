@@ -28,7 +28,7 @@ TBytes Reversed(TBytes b) {
 }
 
 TEST(SkipjackCore, PublishedVectors) {
-  // The worked example of the Skipjack specification, in its own byte order.
+  // The worked example of the Skipjack publication, in its own byte order.
   EXPECT_EQ(Ours(HexToBytes("00998877665544332211"), HexToBytes("33221100ddccbbaa"), true),
             HexToBytes("2587cae27a12d300"));
   const auto f = ReadHexFields(kCryptoppTestData + "skipjack.dat");  // the same example
