@@ -254,6 +254,20 @@ TEST(CipherGCM, AuthenticationProperties) {
   EXPECT_EQ(c.State(), csInitialized);
 }
 
+TEST(CipherGCM, EngineNeedsAnEncryptionMethod) {
+  TGCM engine;
+  ExpectError<EAssertionFailed>([&] { engine.Init({}, TBytes(12, 0)); },
+                                "No encryption method specified");
+  std::uint8_t b[16] = {};
+  ExpectError<EAssertionFailed>([&] { engine.EncodeGCM(b, b, 16); },
+                                "No encryption method specified");
+  // Selecting cmGCM after Init leaves the new engine without the cipher's block function.
+  TTestCipher_OracleAES c;
+  c.Init(RandomTestBytes(16, 1), {}, 0xFF, pmNone);
+  c.SetMode(cmGCM);
+  ExpectError<EAssertionFailed>([&] { c.Encode(b, b, 16); }, "No encryption method specified");
+}
+
 TEST(CipherGCM, RefusedBlockSizeLeavesNoUsableEngine) {
   TTestCipher_Toy64 c;
   ExpectError<EDECCipherException>([&] { c.SetMode(cmGCM); },
