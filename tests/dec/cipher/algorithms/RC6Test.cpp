@@ -34,19 +34,19 @@ TEST(RC6, AgreesWithCryptoppForEveryRoundCount) {
   }
 }
 
-TEST(RC6, KnownAnswers) {
-  // The designers' vectors for 20 rounds (Crypto++ TestData/rc6val.dat).
-  ExpectKnownAnswers(RC6(20),
-                     {{"00000000000000000000000000000000", "00000000000000000000000000000000",
-                       "8fc3a53656b1f778c129df4e9848a41e"},
-                      {"0123456789abcdef0112233445566778", "02132435465768798a9bacbdcedfe0f1",
-                       "524e192f4715c6231f51f6367ea43f18"},
-                      {"0123456789abcdef0112233445566778899aabbccddeeff0",
-                       "02132435465768798a9bacbdcedfe0f1", "688329d019e505041e52e92af95291d4"},
-                      {"0000000000000000000000000000000000000000000000000000000000000000",
-                       "00000000000000000000000000000000", "8f5fbd0510d15fa893fa3fda6e857ec2"},
-                      {"0123456789abcdef0112233445566778899aabbccddeeff01032547698badcfe",
-                       "02132435465768798a9bacbdcedfe0f1", "c8241816f0d7e48920ad16a1674e5d48"}});
-}
+// The designers' vectors for 20 rounds (Crypto++ TestData/rc6val.dat).
+const KnownAnswer kKnownAnswers[] = {
+    {"00000000000000000000000000000000", "00000000000000000000000000000000",
+     "8fc3a53656b1f778c129df4e9848a41e"},
+    {"0123456789abcdef0112233445566778", "02132435465768798a9bacbdcedfe0f1",
+     "524e192f4715c6231f51f6367ea43f18"},
+    {"0123456789abcdef0112233445566778899aabbccddeeff0", "02132435465768798a9bacbdcedfe0f1",
+     "688329d019e505041e52e92af95291d4"},
+    {"0000000000000000000000000000000000000000000000000000000000000000",
+     "00000000000000000000000000000000", "8f5fbd0510d15fa893fa3fda6e857ec2"},
+    {"0123456789abcdef0112233445566778899aabbccddeeff01032547698badcfe",
+     "02132435465768798a9bacbdcedfe0f1", "c8241816f0d7e48920ad16a1674e5d48"}};
+
+TEST(RC6, KnownAnswers) { ExpectKnownAnswers(RC6(20), kKnownAnswers); }
 
 }  // namespace
