@@ -5,7 +5,8 @@
 struct TCpuFeatures {
   bool SSSE3 = false;
   bool SSE41 = false;
-  bool AVX2 = false;  // only when the operating system saves the YMM registers
+  bool AVX2 = false;      // only when the operating system saves the YMM registers
+  bool AVX512VL = false;  // AVX-512 F and VL, only when the OS saves the ZMM registers
   bool BMI2 = false;
   bool AESNI = false;
   bool PCLMULQDQ = false;

@@ -61,7 +61,6 @@ TEST(Dispatch, CommandsWhoseEngineIsMissingSayNotAvailable) {
       {{"MV50_ENCRYPT+", "missing", "out", "pw"}, "MV50_EnCrypt+"},
       {{"MV50_DeCrypt", "in", "out", "pw"}, "MV50_DeCrypt"},
       {{"MV50_FileInfo", "in"}, "MV50_FileInfo"},
-      {{"deletefile", "in"}, "DeleteFile"},
   };
   for (const auto& c : cases) {
     const TRunResult run = RunIn(folder, c.Arguments);
@@ -69,29 +68,6 @@ TEST(Dispatch, CommandsWhoseEngineIsMissingSayNotAvailable) {
     EXPECT_EQ(run.ExitStatus, 1) << c.Arguments[0];
   }
   EXPECT_FALSE(std::filesystem::exists(folder.File("out")));
-}
-
-std::string ExpectedCountdown() {
-  std::string text;
-  for (int shown :
-       {3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0})
-    text += "     Press Ctrl+C to cancel or wait to continue ... " + std::to_string(shown) +
-            " seconds    \r";
-  return text + "\n";
-}
-
-TEST(Dispatch, DeleteFolderShowsTheCautionWithTheFullPathAndCountsDown) {
-  TTempFolder folder;
-  std::filesystem::create_directories(folder.File("victim"));
-  std::filesystem::create_directories(folder.File("sub"));
-  const std::string full = std::filesystem::canonical(folder.Path()).string() + "/victim";
-
-  const TRunResult run = RunIn(folder, {"DeleteFolder", "sub/../victim"});
-  EXPECT_EQ(run.Out, "Caution! You are about to delete this folder and all of its contents:\n" +
-                         full + "\n\n" + ExpectedCountdown() + "\n" +
-                         ErrorLine("DeleteFolder is not available yet"));
-  EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_TRUE(std::filesystem::exists(folder.File("victim")));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void TBlockFeed::Add(TByteView data) {
     pos = free;
   }
   for (; data.size() - pos >= buffer_.size(); pos += size) transform_(data.data() + pos);
-  std::memcpy(buffer_.data(), data.data() + pos, data.size() - pos);
+  if (data.size() > pos) std::memcpy(buffer_.data(), data.data() + pos, data.size() - pos);
   index_ = static_cast<std::int32_t>(data.size() - pos);
 }
 
