@@ -94,23 +94,25 @@ void ExpectRoundTripsInEveryMode(TDECCipherClass cls, const TCipherSetup& setup)
     const TRun run{cls, setup, mode,
                    RandomTestBytes(static_cast<std::size_t>(context.KeySize), seed++),
                    RandomTestBytes(buffer, seed++)};
-    // Whole buffers only where a partial one ends the message or is refused.
-    const bool wholeBuffers =
-        mode == cmCBCx || mode == cmCTSx || (mode == cmECBx && !IsStream(context));
+    // Calls cover whole buffers where a partial one would end the message, and whole
+    // blocks in cmECBx, which refuses anything else.
+    const std::size_t granule = mode == cmCBCx || mode == cmCTSx ? buffer
+                                : mode == cmECBx ? static_cast<std::size_t>(context.BlockSize)
+                                                 : 1;
     for (const TPaddingMode padding : paddings) {
       if (padding == pmPKCS5 && context.BlockSize != 8) continue;
       for (const std::size_t length : {std::size_t{0}, std::size_t{1}, buffer - 1, buffer,
                                        buffer + 1, 3 * buffer + 5, std::size_t{517}}) {
-        if (padding == pmNone && mode == cmECBx && !IsStream(context) && length % buffer != 0)
-          continue;
+        if (padding == pmNone && mode == cmECBx && length % granule != 0) continue;
         SCOPED_TRACE(testing::Message() << cls->Name << " " << CipherModeName(mode) << " "
                                         << PaddingModeName(padding) << " length " << length);
         const TBytes data = RandomTestBytes(length, seed++);
         const auto c = run.Make(padding);
         const TBytes encoded = c->EncodeBytes(data);
         const TBytes tag = mode == cmGCM ? c->CalculatedAuthenticationResult() : TBytes{};
-        c->Done();  // (in cmGCM the counter runs on into the next message)
-        if (mode != cmGCM) {
+        c->Done();
+        // (In cmGCM the counter runs on into the next message; ISO 10126 pads at random.)
+        if (mode != cmGCM && padding != pmISO10126) {
           ASSERT_EQ(c->EncodeBytes(data), encoded) << "after Done";
         }
         const auto d = run.Make(padding);
@@ -123,7 +125,7 @@ void ExpectRoundTripsInEveryMode(TDECCipherClass cls, const TCipherSetup& setup)
         std::vector<std::size_t> pieces;
         for (std::size_t used = 0;;) {
           std::size_t n = gen() % (2 * buffer + 3);
-          if (wholeBuffers) n -= n % buffer;
+          n -= n % granule;
           if (used + n >= length) break;
           pieces.push_back(n);
           used += n;

@@ -25,10 +25,11 @@ BlockFunction ClassEcb(TDECCipherClass cls, const TCipherSetup& setup = {});
 // 16-byte blocks) and every padding the class's type and block size allow, with a full
 // KeySize key and a random vector:
 // - EncodeBytes then DecodeBytes gives the data back (in cmGCM with the same tag both
-//   ways), and after Done the cipher repeats the ciphertext for the same message;
+//   ways), and after Done the cipher repeats the ciphertext for the same message (but in
+//   cmGCM, whose counter runs on, and with the random bytes of ISO 10126);
 // - without padding, Encode in place, out of place and in pieces gives that ciphertext,
 //   and Decode likewise gives the data back (pieces of whole buffers where a partial one
-//   would end the message).
+//   would end the message, of whole blocks in cmECBx).
 void ExpectRoundTripsInEveryMode(TDECCipherClass cls, const TCipherSetup& setup = {});
 
 // DoEncode and DoDecode of class C, given a buffer of the wrong Size, raise the platform's
