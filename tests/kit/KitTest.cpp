@@ -115,7 +115,6 @@ TEST(KitErrors, ClearMessagesAndExitStatusOne) {
       {{}, "no command given (see --help)"},
       {{"frobnicate"}, "unknown command frobnicate (see --help)"},
       {{"info"}, "info is not available yet"},
-      {{"bcrypt"}, "bcrypt is not available yet"},
       {{"identity"}, "usage: morvex-kit identity NAME [--base HEX] [--legacy]"},
       {{"identity", "a", "b"}, "usage: morvex-kit identity NAME [--base HEX] [--legacy]"},
       {{"identity", "x", "--base"}, "option --base needs a value"},

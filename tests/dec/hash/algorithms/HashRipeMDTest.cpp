@@ -1,10 +1,9 @@
 // RIPEMD-128/160/256/320: compression functions and classes against mhash, Crypto++, OpenSSL.
 #include <gtest/gtest.h>
-
 #include <mhash.h>
 
-#include "dec/hash/algorithms/RipeMDCompress.h"
 #include "dec/hash/algorithms/HashRipeMD.h"
+#include "dec/hash/algorithms/RipeMDCompress.h"
 #include "platform/ByteOrder.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
