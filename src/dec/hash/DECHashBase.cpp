@@ -212,6 +212,9 @@ RawByteString TDECHash::CalcString(const RawByteString& value, TDECFormatClass f
   return DigestAsRawByteString(format);
 }
 
+bool TDECHash::SetRoundsParameter(std::uint32_t) { return false; }
+bool TDECHash::SetOutputSizeParameter(std::uint32_t) { return false; }
+
 TDECHashClass TDECHash::ClassByName(const std::string& name) {
   return static_cast<TDECHashClass>(ClassList().ClassByName(name));
 }
