@@ -1,6 +1,11 @@
-#include <cstdio>
+#include <clocale>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("morvex");
-  return 0;
+#include "cli/Dispatcher.h"
+
+int main(int argc, char** argv) {
+  // Progress figures use the decimal separator of the user's locale.
+  std::setlocale(LC_NUMERIC, "");
+  return RunMorvexCli(std::vector<std::string>(argv, argv + argc));
 }

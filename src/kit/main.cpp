@@ -1,6 +1,71 @@
-#include <cstdio>
+// morvex-kit: the crypto library and the container writer for scripts. This file only
+// dispatches; the commands register themselves from their own files (KitCommand.h).
 
-int main() {
-  std::puts("morvex-kit");
-  return 0;
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "kit/KitCommand.h"
+#include "platform/AsciiText.h"
+#include "platform/Console.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+// The words of the kit's interface, in the order --help shows them.
+constexpr const char* kInterfaceWords[] = {"list",    "identity", "crc",    "format", "hash",
+                                           "hmac",    "kdf",      "cipher", "bcrypt", "random",
+                                           "encrypt", "decrypt",  "info"};
+
+void PrintUsage() {
+  std::string text =
+      "Usage: morvex-kit COMMAND [WORDS] [--in HEX] [--raw] [options]\n"
+      "Input bytes come from standard input, or from --in HEX. Results are printed as\n"
+      "lowercase hexadecimal (with --raw as bytes), further values as name=HEX lines.\n"
+      "Commands:\n";
+  for (const char* word : kInterfaceWords) {
+    const TKitCommand* command = FindKitCommand(word);
+    text += "  " + std::string(command != nullptr ? command->Usage : word);
+    if (command == nullptr) text += " (not available yet)";
+    text += "\n";
+  }
+  ConsoleWrite(text);
+}
+
+bool IsInterfaceWord(const std::string& word) {
+  for (const char* known : kInterfaceWords)
+    if (AsciiSameText(known, word)) return true;
+  return false;
+}
+
+void Run(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) throw Exception("no command given (see --help)");
+  const std::string& word = arguments[0];
+  if (word == "--help") return PrintUsage();
+  const TKitCommand* command = FindKitCommand(word);
+  if (command == nullptr) {
+    if (IsInterfaceWord(word)) throw Exception(word + " is not available yet");
+    throw Exception("unknown command " + word + " (see --help)");
+  }
+  const TKitArgs args({arguments.begin() + 1, arguments.end()}, command->ValueOptions,
+                      command->FlagOptions);
+  if (args.Help()) return ConsoleWriteLine(std::string("Usage: morvex-kit ") + command->Usage);
+  if (args.WordCount() < command->MinWords || args.WordCount() > command->MaxWords)
+    throw Exception(std::string("usage: morvex-kit ") + command->Usage);
+  command->Run(args);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ERROR: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "ERROR: unknown error\n");
+  }
+  return 1;
 }

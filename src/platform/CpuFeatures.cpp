@@ -3,38 +3,57 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 namespace {
 
-enum class TExtension { AesNi, Pclmul };
-
-bool Detect(TExtension extension) {
+TCpuFeatures Detect() {
+  TCpuFeatures f;
 #if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();  // may run before the CPU model is initialised by the runtime
-  if (!__builtin_cpu_supports("ssse3") || !__builtin_cpu_supports("sse4.1")) return false;
-  switch (extension) {
-    case TExtension::AesNi:
-      return __builtin_cpu_supports("aes");
-    case TExtension::Pclmul:
-      return __builtin_cpu_supports("pclmul");
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return f;
+  f.SSSE3 = (c & bit_SSSE3) != 0;
+  f.SSE41 = (c & bit_SSE4_1) != 0;
+  f.AESNI = (c & bit_AES) != 0;
+  f.PCLMULQDQ = (c & bit_PCLMUL) != 0;
+  bool ymmSaved = false;
+  if ((c & bit_OSXSAVE) != 0 && (c & bit_AVX) != 0) {
+    unsigned lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    ymmSaved = (lo & 0x6) == 0x6;
+  }
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0) {
+    f.AVX2 = ymmSaved && (b & bit_AVX2) != 0;
+    f.BMI2 = (b & bit_BMI2) != 0;
+    f.SHANI = (b & bit_SHA) != 0;
   }
 #endif
-  (void)extension;
-  return false;
+  return f;
 }
 
-}  // namespace
-
-bool PortablePathsForced() {
+bool PortableFromEnvironment() {
   const char* value = std::getenv("MORVEX_PORTABLE");
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-bool CpuHasAesNi() {
-  static const bool has = Detect(TExtension::AesNi);
-  return has && !PortablePathsForced();
+bool& PortableFlag() {
+  static bool forced = PortableFromEnvironment();
+  return forced;
 }
 
-bool CpuHasPclmul() {
-  static const bool has = Detect(TExtension::Pclmul);
-  return has && !PortablePathsForced();
+}  // namespace
+
+const TCpuFeatures& DetectedCpuFeatures() {
+  static const TCpuFeatures detected = Detect();
+  return detected;
 }
+
+const TCpuFeatures& CpuFeatures() {
+  static const TCpuFeatures none;
+  return PortableFlag() ? none : DetectedCpuFeatures();
+}
+
+bool PortableForced() { return PortableFlag(); }
+void SetPortableForced(bool forced) { PortableFlag() = forced; }

@@ -1,13 +1,20 @@
 #pragma once
-// Instruction-set extensions that the hardware fast paths need. Each query answers
-// whether this CPU has the extension and the user has not asked for the portable paths:
-// the environment variable MORVEX_PORTABLE=1 makes every query answer false, so the
-// tests can cover the portable code on any machine. The environment is read at every
-// query; callers query once per key set-up, never per block.
+// Run-time CPU detection for the hardware fast paths. Every fast path has a portable twin;
+// MORVEX_PORTABLE=1 in the environment (or SetPortableForced in tests) selects the twins.
 
-// AES-NI together with the SSSE3/SSE4.1 shuffles its users need.
-bool CpuHasAesNi();
-// PCLMULQDQ together with SSSE3/SSE4.1.
-bool CpuHasPclmul();
-// True when MORVEX_PORTABLE is "1".
-bool PortablePathsForced();
+struct TCpuFeatures {
+  bool SSSE3 = false;
+  bool SSE41 = false;
+  bool AVX2 = false;  // only when the operating system saves the YMM registers
+  bool BMI2 = false;
+  bool AESNI = false;
+  bool PCLMULQDQ = false;
+  bool SHANI = false;
+};
+
+// What the processor offers, detected once.
+const TCpuFeatures& DetectedCpuFeatures();
+// What fast paths may use now: the detected features, or none while portable is forced.
+const TCpuFeatures& CpuFeatures();
+bool PortableForced();
+void SetPortableForced(bool forced);

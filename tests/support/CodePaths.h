@@ -1,6 +1,6 @@
 #pragma once
-// Runs a test body once on the hardware fast paths (where the CPU has them) and once
-// with MORVEX_PORTABLE=1, naming the path for failure messages.
+// Runs a test body once on the hardware fast paths (where the CPU has them) and once on
+// the portable paths, naming the path for failure messages.
 
 #include <functional>
 

@@ -7,3 +7,7 @@
 
 // Deterministic pseudo-random bytes for test inputs.
 TBytes RandomTestBytes(std::size_t count, std::uint32_t seed);
+
+// Lower-case hexadecimal text of bytes, and bytes of hexadecimal text.
+std::string ToHex(TByteView bytes);
+TBytes FromHex(const std::string& hex);

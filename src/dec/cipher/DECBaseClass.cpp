@@ -4,16 +4,9 @@
 #include <cstdio>
 
 #include "dec/cipher/DECCRC.h"
+#include "platform/AsciiText.h"
 
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
 
 std::vector<TDECClass>& KnownClassStore() {
   static std::vector<TDECClass> store;
@@ -35,7 +28,7 @@ std::string GetShortClassNameFromName(std::string_view className) {
 std::int64_t DECIdentityOfName(std::string_view className, std::uint32_t base) {
   std::string signature;
   if (className.size() < 256) signature.assign(256 - className.size(), 'Z');
-  for (char c : className) signature += AsciiUpper(c);
+  signature += AsciiUpperCase(className);
   return CRC32(base, signature.data(), static_cast<std::uint32_t>(signature.size()));
 }
 
@@ -68,8 +61,8 @@ TDECClass TDECClassList::ClassByName(const std::string& name) const {
   if (!name.empty()) {
     const bool isShortName = GetShortClassNameFromName(name) == name;
     for (const auto& [identity, cls] : entries_) {
-      const bool match = isShortName ? SameTextAscii(cls->ShortName(), name)
-                                     : SameTextAscii(cls->Name, name);
+      const bool match = isShortName ? AsciiSameText(cls->ShortName(), name)
+                                     : AsciiSameText(cls->Name, name);
       if (match) return cls;
     }
   }
@@ -99,7 +92,7 @@ const std::vector<TDECClass>& KnownClasses() { return KnownClassStore(); }
 
 TDECClass FindKnownClass(std::string_view fullName) {
   for (TDECClass cls : KnownClassStore())
-    if (SameTextAscii(cls->Name, fullName)) return cls;
+    if (AsciiSameText(cls->Name, fullName)) return cls;
   return nullptr;
 }
 

@@ -14,11 +14,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "dec/cipher/DECBaseClass.h"
+#include "dec/format/DECFormatBase.h"
 
 enum TCipherMode : std::uint8_t {
-  cmCTSx, cmCBCx, cmCFB8, cmCFBx, cmOFB8, cmOFBx, cmCFS8, cmCFSx, cmECBx, cmGCM
+  cmCTSx,
+  cmCBCx,
+  cmCFB8,
+  cmCFBx,
+  cmOFB8,
+  cmOFBx,
+  cmCFS8,
+  cmCFSx,
+  cmECBx,
+  cmGCM
 };
 enum TPaddingMode : std::uint8_t { pmNone, pmPKCS5, pmPKCS7, pmANSI_X9_23, pmISO10126, pmISO7816 };
 enum TCipherState : std::uint8_t { csNew, csInitialized, csEncode, csDecode, csPadded, csDone };
@@ -54,15 +65,20 @@ class TDECCipher;
 std::unique_ptr<TDECCipher> CreateCipher(TDECCipherClass cls);
 
 // Defines the descriptor of a concrete cipher class and announces it.
-#define DEC_DEFINE_CIPHER_CLASS(Name, Parent)                                                 \
-  constinit const TDECCipherClassDesc Name::ClassDesc{                                        \
+#define DEC_DEFINE_CIPHER_CLASS(Name, Parent)                                                     \
+  constinit const TDECCipherClassDesc Name::ClassDesc{                                            \
       {#Name, &Parent::ClassDesc, TDECFamily::Cipher, &DECCreateInstance<Name>}, &Name::Context}; \
   DEC_KNOWN_CLASS(Name::ClassDesc)
 // The same for an abstract family base (no factory).
-#define DEC_DEFINE_ABSTRACT_CIPHER_CLASS(Name, Parent)                                      \
-  constinit const TDECCipherClassDesc Name::ClassDesc{                                      \
-      {#Name, &Parent::ClassDesc, TDECFamily::Cipher, nullptr}, &Name::Context};            \
+#define DEC_DEFINE_ABSTRACT_CIPHER_CLASS(Name, Parent)                           \
+  constinit const TDECCipherClassDesc Name::ClassDesc{                           \
+      {#Name, &Parent::ClassDesc, TDECFamily::Cipher, nullptr}, &Name::Context}; \
   DEC_KNOWN_CLASS(Name::ClassDesc)
+
+// Mode and padding names as the messages print them ("cmCTSx", "pmPKCS7"); values outside
+// the enumerations print as their number.
+std::string CipherModeName(TCipherMode mode);
+std::string PaddingModeName(TPaddingMode mode);
 
 class TDECCipher : public TDECObject {
  public:
@@ -73,9 +89,60 @@ class TDECCipher : public TDECObject {
 
   // The Context of this instance's class.
   TCipherContext InstanceContext() const;
+  TDECCipherClass CipherClass() const;
 
-  // (The cipher framework completes the public interface: Init overloads, Done, CalcMAC,
-  // Mode, PaddingMode, State, InitVector, Feedback, ...)
+  // The cipher registry, filled on first use in the catalogue's order.
+  static const TDECClassList& ClassList();
+  // Raise EDECClassNotRegisteredException "Class %s is not registered".
+  static TDECCipherClass ClassByName(const std::string& name);
+  static TDECCipherClass ClassByIdentity(std::int64_t identity);
+
+  // Prepares the cipher for a message: key schedule, initialisation vector (an empty one
+  // becomes the encryption of IFiller bytes; a shorter one is filled up with IFiller) and
+  // padding. The array and string forms refuse an empty key where a key is needed.
+  void Init(const void* key, std::int32_t size, const void* iVector, std::int32_t iVectorSize,
+            std::uint8_t iFiller = 0xFF, TPaddingMode paddingMode = pmNone);
+  void Init(const TBytes& key, const TBytes& iVector, std::uint8_t iFiller = 0xFF,
+            TPaddingMode paddingMode = pmNone);
+  void Init(const RawByteString& key, const RawByteString& iVector, std::uint8_t iFiller = 0xFF,
+            TPaddingMode paddingMode = pmNone);
+  // Wide strings count two bytes per character (UTF-16LE).
+  void Init(const std::u16string& key, const std::u16string& iVector, std::uint8_t iFiller = 0xFF,
+            TPaddingMode paddingMode = pmNone);
+
+  // Finishes the message and rewinds to the prepared initialisation vector.
+  virtual void Done();
+
+  // Done, then Format's encoding of the work buffer: the encryption of the final
+  // feedback. EDECException in cmECBx (after Done has run). No format: bytes unchanged.
+  TBytes CalcMACBytes(TDECFormatClass format = nullptr);
+  RawByteString CalcMAC(TDECFormatClass format = nullptr);
+
+  // One DoEncode / DoDecode over the whole input, no block mode (a block cipher needs
+  // exactly one buffer), then Format's encoding; decoding undoes Format's encoding first.
+  // Empty input gives an empty result. TDECFormattedCipher's one-argument EncodeBytes /
+  // DecodeBytes are the mode-aware operations.
+  TBytes EncodeBytes(const TBytes& source, TDECFormatClass format);
+  TBytes DecodeBytes(const TBytes& source, TDECFormatClass format);
+  RawByteString EncodeRawByteString(const RawByteString& source, TDECFormatClass format);
+  RawByteString DecodeRawByteString(const RawByteString& source, TDECFormatClass format);
+
+  TCipherMode Mode() const { return FMode; }
+  // Finishes a running message first; then the block mode adjusts (cmGCM needs 16-byte
+  // blocks).
+  void SetMode(TCipherMode mode);
+  TPaddingMode PaddingMode() const { return FPaddingMode; }
+  void SetPaddingMode(TPaddingMode mode);
+  TCipherState State() const { return FState; }
+  bool IsAuthenticated() const { return FMode == cmGCM; }
+
+  // The buffer length, not the length of the vector given to Init.
+  std::int32_t InitVectorSize() const { return FBufferSize; }
+  TByteView InitVector() const { return {FInitializationVector, Size(FBufferSize)}; }
+  TByteView Feedback() const { return {FFeedback, Size(FBufferSize)}; }
+
+  virtual bool SetRoundsProperty(std::int32_t rounds);
+  virtual bool SetVersionProperty(std::int32_t version);
 
  protected:
   // Builds the key schedule in FAdditionalBuffer from Size key bytes (Size <= KeySize).
@@ -84,6 +151,22 @@ class TDECCipher : public TDECObject {
   // may be the same memory.
   virtual void DoEncode(const void* source, void* dest, std::int32_t size) = 0;
   virtual void DoDecode(const void* source, void* dest, std::int32_t size) = 0;
+  virtual void DoEncodeBlocks(const std::uint8_t* source, std::uint8_t* dest, std::size_t count);
+  virtual void DoDecodeBlocks(const std::uint8_t* source, std::uint8_t* dest, std::size_t count);
+  virtual void DoEncodeChain(std::uint8_t* feedback, const std::uint8_t* source, std::uint8_t* dest,
+                             std::size_t count, bool accumulate);
+
+  virtual void SelectPadding(TPaddingMode mode) = 0;
+  // Receives the caller's initialisation vector at the end of Init.
+  virtual void InitAuthentication(const TBytes& iVector) = 0;
+  virtual void ApplyMode() = 0;
+  virtual void WipeBuffers();
+
+  // EDECCipherException unless the state is one of States (a bit set of TCipherState).
+  void CheckState(std::uint32_t states) const;
+  static constexpr std::uint32_t StateBit(TCipherState s) { return 1u << s; }
+  // EAssertionFailed unless Size equals the class's block size.
+  void CheckBlockSize(std::int32_t size) const;
 
   std::uint8_t* FData = nullptr;
   std::int32_t FDataSize = 0;
@@ -99,4 +182,9 @@ class TDECCipher : public TDECObject {
   std::int32_t FAdditionalBufferSize = 0;
   std::uint8_t* FAdditionalBuffer = nullptr;
   std::uint8_t* FAdditionalBufferBackup = nullptr;
+
+ private:
+  static std::size_t Size(std::int32_t n) { return static_cast<std::size_t>(n); }
+  TBytes OneBuffer(TByteView source, bool encoding);
+  TCipherContext FContext;
 };

@@ -75,7 +75,7 @@ TGHashKey::~TGHashKey() { WipeBuffer(FTables, sizeof FTables); }
 void TGHashKey::SetKey(const std::uint8_t h[16]) {
   WipeBuffer(FTables, sizeof FTables);
 #if defined(__x86_64__)
-  FFast = CpuHasPclmul();
+  FFast = CpuFeatures().PCLMULQDQ && CpuFeatures().SSE41;
   if (FFast) {
     GHashClmulSetKey(h, FTables);
     return;

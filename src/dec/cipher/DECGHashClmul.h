@@ -1,5 +1,5 @@
 #pragma once
-// The PCLMULQDQ path of GHASH (x86-64 only; callers check CpuHasPclmul first).
+// The PCLMULQDQ path of GHASH (x86-64 only; callers check CpuFeatures().PCLMULQDQ first).
 
 #include <cstddef>
 #include <cstdint>

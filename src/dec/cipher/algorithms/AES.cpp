@@ -11,7 +11,7 @@
 
 const TAESEngine& AESSelectEngine() {
 #if defined(__x86_64__)
-  if (CpuHasAesNi()) return AESNIEngine;
+  if (CpuFeatures().AESNI && CpuFeatures().SSE41) return AESNIEngine;
 #endif
   return AESPortableEngine;
 }

@@ -16,13 +16,23 @@ struct TAESEngine {
                         std::uint8_t* out, std::size_t blocks);
   void (*DecryptBlocks)(const std::uint8_t* schedule, int rounds, const std::uint8_t* in,
                         std::uint8_t* out, std::size_t blocks);
+  // Chained encryption of dependent blocks: C_i = E(M_i XOR F), after which F = C_i
+  // (CBC) or, with Accumulate, F = F XOR C_i. F is Feedback, updated in place.
+  void (*EncryptChain)(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
+                       const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+                       bool accumulate);
+  // Its inverse, which runs eight blocks wide: M_i = D(C_i) XOR F, then F = C_i or, with
+  // Accumulate, F = F XOR C_i. In and Out may be the same memory.
+  void (*DecryptChain)(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
+                       const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+                       bool accumulate);
   // SubWord of the key expansion (four S-box look-ups), on a little-endian word.
   std::uint32_t (*SubWord)(std::uint32_t word);
   // InvMixColumns of one round key, in place.
   void (*InvMixRoundKey)(std::uint8_t* roundKey);
 };
 
-// AES-NI when the CPU has it and MORVEX_PORTABLE is not 1, else the portable engine.
+// AES-NI when the CPU has it and portable paths are not forced, else the portable engine.
 const TAESEngine& AESSelectEngine();
 
 // Expands a key of exactly 16, 24 or 32 bytes into Schedule; returns the rounds (10, 12

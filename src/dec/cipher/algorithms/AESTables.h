@@ -18,13 +18,17 @@ constexpr std::uint8_t Multiply(std::uint8_t a, std::uint8_t b) {
   return product;
 }
 
+// Inverses through powers of the generator 3: inverse(3^i) = 3^(255 - i).
 constexpr std::array<std::uint8_t, 256> MakeSBox() {
+  std::array<std::uint8_t, 256> power{}, log{};
+  std::uint8_t p = 1;
+  for (int i = 0; i < 255; ++i, p = static_cast<std::uint8_t>(p ^ Times2(p))) {
+    power[i] = p;
+    log[p] = static_cast<std::uint8_t>(i);
+  }
   std::array<std::uint8_t, 256> box{};
   for (int x = 0; x < 256; ++x) {
-    std::uint8_t inverse = 0;  // 0 maps to 0
-    for (int y = 1; y < 256 && x != 0; ++y)
-      if (Multiply(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)) == 1)
-        inverse = static_cast<std::uint8_t>(y);
+    const std::uint8_t inverse = x == 0 ? 0 : power[(255 - log[x]) % 255];
     std::uint8_t s = 0x63;
     for (int r = 0; r < 5; ++r)
       s ^= static_cast<std::uint8_t>((inverse << r) | (inverse >> ((8 - r) & 7)));

@@ -9,13 +9,6 @@
 
 namespace {
 
-TBytes FromHex(const std::string& hex) {
-  TBytes out;
-  for (std::size_t i = 0; i < hex.size(); i += 2)
-    out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
 struct TKey {
   alignas(16) std::uint8_t schedule[AESScheduleSize];
   int rounds;
@@ -35,12 +28,14 @@ struct TKey {
   }
 };
 
-TBytes OpenSslEcb(const TBytes& key, const TBytes& in, bool encrypt) {
-  const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_ecb()
-                             : key.size() == 24 ? EVP_aes_192_ecb()
-                                                : EVP_aes_256_ecb();
+TBytes OpenSsl(const TBytes& key, const TBytes& in, bool encrypt, const TBytes& cbcIv = {}) {
+  const bool cbc = !cbcIv.empty();
+  const EVP_CIPHER* cipher = key.size() == 16   ? (cbc ? EVP_aes_128_cbc() : EVP_aes_128_ecb())
+                             : key.size() == 24 ? (cbc ? EVP_aes_192_cbc() : EVP_aes_192_ecb())
+                                                : (cbc ? EVP_aes_256_cbc() : EVP_aes_256_ecb());
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  EVP_CipherInit_ex(ctx, cipher, nullptr, key.data(), nullptr, encrypt ? 1 : 0);
+  EVP_CipherInit_ex(ctx, cipher, nullptr, key.data(), cbc ? cbcIv.data() : nullptr,
+                    encrypt ? 1 : 0);
   EVP_CIPHER_CTX_set_padding(ctx, 0);
   TBytes out(in.size());
   int len = 0;
@@ -81,15 +76,62 @@ TEST(AESPrimitive, MatchesOpenSslEcb) {
         const TBytes keyBytes = RandomTestBytes(keySize, ++seed);
         const TBytes data = RandomTestBytes(16 * blocks, ++seed);
         const TKey key(keyBytes);
-        const TBytes expected = OpenSslEcb(keyBytes, data, true);
+        const TBytes expected = OpenSsl(keyBytes, data, true);
         EXPECT_EQ(key.Encrypt(data), expected) << path << " key " << keySize << " n " << blocks;
-        EXPECT_EQ(key.Decrypt(data), OpenSslEcb(keyBytes, data, false))
+        EXPECT_EQ(key.Decrypt(data), OpenSsl(keyBytes, data, false))
             << path << " key " << keySize << " n " << blocks;
         TBytes inPlace = data;
         key.engine->EncryptBlocks(key.schedule, key.rounds, inPlace.data(), inPlace.data(), blocks);
         EXPECT_EQ(inPlace, expected) << path;
         key.engine->DecryptBlocks(key.schedule, key.rounds, inPlace.data(), inPlace.data(), blocks);
         EXPECT_EQ(inPlace, data) << path;
+      }
+    }
+  });
+}
+
+// CBC chaining against OpenSSL; the accumulating chain against its definition built from
+// single-block encryptions; the decrypting chains (in place) invert both.
+TEST(AESPrimitive, ChainedEncryption) {
+  ForEachCodePath([](const char* path) {
+    std::uint32_t seed = 500;
+    for (std::size_t keySize : {16u, 24u, 32u}) {
+      for (std::size_t blocks : {0u, 1u, 2u, 8u, 9u, 17u}) {
+        const TBytes keyBytes = RandomTestBytes(keySize, ++seed);
+        const TBytes iv = RandomTestBytes(16, ++seed);
+        const TBytes data = RandomTestBytes(16 * blocks, ++seed);
+        const TKey key(keyBytes);
+
+        TBytes feedback = iv, out = data;
+        key.engine->EncryptChain(key.schedule, key.rounds, feedback.data(), out.data(), out.data(),
+                                 blocks, false);
+        EXPECT_EQ(out, OpenSsl(keyBytes, data, true, iv)) << path << " n " << blocks;
+        EXPECT_EQ(feedback, blocks ? TBytes(out.end() - 16, out.end()) : iv) << path;
+        TBytes back = out, backFeedback = iv;
+        key.engine->DecryptChain(key.schedule, key.rounds, backFeedback.data(), back.data(),
+                                 back.data(), blocks, false);
+        EXPECT_EQ(back, data) << path << " n " << blocks;
+        EXPECT_EQ(backFeedback, feedback) << path;
+
+        TBytes expected(data.size()), f = iv;
+        for (std::size_t b = 0; b < blocks; ++b) {
+          TBytes block(data.begin() + 16 * b, data.begin() + 16 * (b + 1));
+          for (int i = 0; i < 16; ++i) block[i] ^= f[i];
+          const TBytes c = key.Encrypt(block);
+          std::copy(c.begin(), c.end(), expected.begin() + 16 * b);
+          for (int i = 0; i < 16; ++i) f[i] ^= c[i];
+        }
+        feedback = iv;
+        key.engine->EncryptChain(key.schedule, key.rounds, feedback.data(), data.data(), out.data(),
+                                 blocks, true);
+        EXPECT_EQ(out, expected) << path << " n " << blocks;
+        EXPECT_EQ(feedback, f) << path;
+        back = out;
+        backFeedback = iv;
+        key.engine->DecryptChain(key.schedule, key.rounds, backFeedback.data(), back.data(),
+                                 back.data(), blocks, true);
+        EXPECT_EQ(back, data) << path << " n " << blocks;
+        EXPECT_EQ(backFeedback, f) << path;
       }
     }
   });

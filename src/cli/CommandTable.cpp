@@ -1,0 +1,44 @@
+#include "cli/CommandTable.h"
+
+#include "cli/CliMessages.h"
+#include "cli/CommandHandlers.h"
+#include "platform/AsciiText.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+using enum TExistenceCheck;
+
+constexpr TCliCommand kCommands[] = {
+    {"MV10_EnCrypt", 3, File, RunMV10Encrypt, SInfoLegacyEncrypt},
+    {"MV10_DeCrypt", 3, File, RunMV10Decrypt, SInfoLegacyDecrypt},
+    {"MV20_EnCrypt", 3, File, RunMV20Encrypt, SInfoLegacyEncrypt},
+    {"MV20_DeCrypt", 3, File, RunMV20Decrypt, SInfoLegacyDecrypt},
+    {"MV21_EnCrypt", 4, File, RunMV21Encrypt, SInfoLegacyEncrypt},
+    {"MV21_DeCrypt", 4, File, RunMV21Decrypt, SInfoLegacyDecrypt},
+    {"MV22_EnCrypt", 4, File, RunMV22Encrypt, SInfoLegacyEncrypt},
+    {"MV22_DeCrypt", 4, File, RunMV22Decrypt, SInfoLegacyDecrypt},
+    {"MV30_EnCrypt", 4, File, RunMV30Encrypt, SInfoLegacyEncrypt},
+    {"MV30_DeCrypt", 4, File, RunMV30Decrypt, SInfoLegacyDecrypt},
+    {"MV32_EnCrypt", 4, File, RunMV32Encrypt, SInfoLegacyEncrypt},
+    {"MV32_DeCrypt", 4, File, RunMV32Decrypt, SInfoLegacyDecrypt},
+    {"MV50_EnCrypt", 4, None, RunMV50Encrypt, nullptr},
+    {"MV50_EnCrypt+", 4, None, RunMV50EncryptWithMetadata, nullptr},
+    {"MV50_DeCrypt", 4, File, RunMV50Decrypt, nullptr},
+    {"MV50_FileInfo", 2, File, RunMV50FileInfo, nullptr},
+    {"DeleteFile", 2, File, RunDeleteFile, nullptr},
+    {"DeleteFolder", 2, Directory, RunDeleteFolder, nullptr},
+};
+
+}  // namespace
+
+const TCliCommand* FindCommand(const std::string& word, int argumentCount) {
+  for (const TCliCommand& command : kCommands)
+    if (command.ArgumentCount == argumentCount && AsciiSameText(command.Word, word))
+      return &command;
+  return nullptr;
+}
+
+void OperationNotAvailable(const TCliInvocation& invocation) {
+  throw Exception::CreateFmt(SNotAvailableYet, invocation.Command.Word);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The commands of the tool, in the order in which the dispatcher tests them. Each row names
+// the check of its input path, the operation and the message printed after it succeeded.
+
+#include <string>
+#include <vector>
+
+enum class TExistenceCheck { None, File, Directory };
+
+struct TCliCommand;
+
+// One run of a command: the matched row and the whole command line (argument 0 is the
+// program's path, argument 1 the command word).
+struct TCliInvocation {
+  const TCliCommand& Command;
+  const std::vector<std::string>& Arguments;
+  const std::string& Arg(std::size_t index) const { return Arguments.at(index); }
+};
+
+using TCliHandler = void (*)(const TCliInvocation&);
+
+struct TCliCommand {
+  const char* Word;
+  int ArgumentCount;  // the command word included
+  TExistenceCheck Check;
+  TCliHandler Operation;
+  const char* SuccessMessage;  // printed with a line break after the operation; may be null
+};
+
+// The first row whose word equals Word under ASCII case folding and whose count equals
+// ArgumentCount; null when there is none.
+const TCliCommand* FindCommand(const std::string& word, int argumentCount);
+
+// What a handler does while its engine is not part of the build: raises
+// "<word> is not available yet".
+void OperationNotAvailable(const TCliInvocation& invocation);

@@ -1,0 +1,53 @@
+#include "container/MorvexIdentity.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "dec/cipher/DECBaseClass.h"
+
+namespace {
+
+// Classes renamed since the old sub-formats were written: current name, old name.
+constexpr std::pair<std::string_view, std::string_view> kLegacyAliases[] = {
+    {"THash_SHA0", "THash_SHA"},
+    {"THash_Whirlpool0", "THash_Whirlpool"},
+    {"TCipher_AES", "TCipher_Rijndael"},
+    {"TCipher_Magma", "TCipher_Gost"},
+};
+
+constexpr std::string_view kLegacyClassNames[] = {
+    "TCipher_1DES",     "TCipher_2DDES",    "TCipher_2DES",     "TCipher_3DDES",
+    "TCipher_3DES",     "TCipher_3TDES",    "TCipher_3Way",     "TCipher_Blowfish",
+    "TCipher_Cast128",  "TCipher_Cast256",  "TCipher_Gost",     "TCipher_IDEA",
+    "TCipher_Mars",     "TCipher_Misty",    "TCipher_NewDES",   "TCipher_Q128",
+    "TCipher_RC2",      "TCipher_RC4",      "TCipher_RC5",      "TCipher_RC6",
+    "TCipher_Rijndael", "TCipher_SAFER",    "TCipher_SCOP",     "TCipher_Sapphire",
+    "TCipher_Shark",    "TCipher_Skipjack", "TCipher_Square",   "TCipher_TEA",
+    "TCipher_TEAN",     "TCipher_Twofish",  "THash_Haval128",   "THash_Haval160",
+    "THash_Haval192",   "THash_Haval224",   "THash_Haval256",   "THash_MD2",
+    "THash_MD4",        "THash_MD5",        "THash_Panama",     "THash_RipeMD128",
+    "THash_RipeMD160",  "THash_RipeMD256",  "THash_RipeMD320",  "THash_SHA",
+    "THash_SHA1",       "THash_SHA256",     "THash_SHA384",     "THash_SHA512",
+    "THash_Sapphire",   "THash_Snefru128",  "THash_Snefru256",  "THash_Square",
+    "THash_Tiger",      "THash_Whirlpool",  "THash_Whirlpool1",
+};
+
+std::string_view LegacyName(std::string_view name) {
+  for (const auto& [current, old] : kLegacyAliases)
+    if (name == current) name = old;
+  return name;
+}
+
+}  // namespace
+
+bool MV_DEC_IsLegacyClassName(const std::string& name) {
+  return std::ranges::find(kLegacyClassNames, std::string_view(name)) !=
+         std::end(kLegacyClassNames);
+}
+
+std::int64_t MV_DEC_Identity(std::int64_t base, const std::string& className, bool legacy) {
+  const std::string name = legacy ? std::string(LegacyName(className)) : className;
+  if (legacy && !MV_DEC_IsLegacyClassName(name)) return -1;
+  return DECIdentityOfName(name, static_cast<std::uint32_t>(base & 0xFFFFFFFF));
+}

@@ -1,0 +1,121 @@
+#include "dec/cipher/DECCipherModesGCM.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dec/cipher/DECUtil.h"
+#include "platform/ByteOrder.h"
+
+namespace {
+
+// Counter blocks are encrypted this many at a time, so wide engines keep several in flight.
+constexpr std::size_t kBatchBlocks = 16;
+
+void IncrementCounter(std::uint8_t y[16]) { StoreBE32(y + 12, LoadBE32(y + 12) + 1); }
+
+}  // namespace
+
+TGCM::~TGCM() {
+  WipeBuffer(FH, sizeof FH);
+  WipeBuffer(FY, sizeof FY);
+  WipeBuffer(FE_K_Y0, sizeof FE_K_Y0);
+  WipeBytes(FDataToAuthenticate);
+  WipeBytes(FCalcAuthenticationTag);
+  WipeBytes(FExpectedAuthenticationTag);
+}
+
+TStandardBitLengths TGCM::GetStandardAuthenticationTagBitLengths() {
+  return {96, 104, 112, 120, 128};
+}
+
+void TGCM::SetAuthenticationTagBitLength(std::uint32_t bitLength) {
+  FCalcAuthenticationTagLength = bitLength / 8;
+  FCalcAuthenticationTag.resize(FCalcAuthenticationTagLength);
+}
+
+void TGCM::EncryptBlock(const T128 in, T128 out) const { FEncryptionMethod(in, out, 1); }
+
+void TGCM::Init(TEncodeBlocksMethod encryptionMethod, const TBytes& initVector) {
+  Assert(static_cast<bool>(encryptionMethod), "No encryption method specified");
+  std::fill(FCalcAuthenticationTag.begin(), FCalcAuthenticationTag.end(), 0);
+  FEncryptionMethod = std::move(encryptionMethod);
+
+  const T128 zero = {};
+  T128 h;
+  EncryptBlock(zero, h);
+  if (std::memcmp(h, FH, sizeof h) != 0) {
+    std::memcpy(FH, h, sizeof h);
+    FHashKey.SetKey(FH);
+  }
+  WipeBuffer(h, sizeof h);
+
+  if (initVector.size() == 12) {
+    std::memcpy(FY, initVector.data(), 12);
+    StoreBE32(FY + 12, 1);
+  } else {
+    std::memset(FY, 0, sizeof FY);
+    AbsorbPadded(FY, initVector.data(), initVector.size());
+    AbsorbLengths(FY, 0, initVector.size());
+  }
+  EncryptBlock(FY, FE_K_Y0);
+}
+
+void TGCM::AbsorbPadded(T128 state, const std::uint8_t* data, std::size_t size) const {
+  const std::size_t blocks = size / 16;
+  if (blocks > 0) FHashKey.Absorb(state, data, blocks);
+  const std::size_t rest = size % 16;
+  if (rest > 0) {
+    T128 last = {};
+    std::memcpy(last, data + blocks * 16, rest);
+    FHashKey.Absorb(state, last, 1);
+  }
+}
+
+void TGCM::AbsorbLengths(T128 state, std::uint64_t aadBytes, std::uint64_t dataBytes) const {
+  T128 lengths;
+  StoreBE64(lengths, aadBytes * 8);
+  StoreBE64(lengths + 8, dataBytes * 8);
+  FHashKey.Absorb(state, lengths, 1);
+}
+
+void TGCM::Crypt(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size, bool encoding) {
+  Assert(static_cast<bool>(FEncryptionMethod), "No encryption method specified");
+  const std::size_t length = size > 0 ? static_cast<std::size_t>(size) : 0;
+  T128 s = {};
+  AbsorbPadded(s, FDataToAuthenticate.data(), FDataToAuthenticate.size());
+
+  alignas(16) std::uint8_t counters[kBatchBlocks * 16];
+  alignas(16) std::uint8_t keyStream[kBatchBlocks * 16];
+  std::size_t done = 0;
+  while (done < length) {
+    const std::size_t blocks = std::min((length - done + 15) / 16, kBatchBlocks);
+    for (std::size_t j = 0; j < blocks; ++j) {
+      IncrementCounter(FY);
+      std::memcpy(counters + 16 * j, FY, 16);
+    }
+    FEncryptionMethod(counters, keyStream, blocks);
+    const std::size_t bytes = std::min(blocks * 16, length - done);
+    // GHASH runs over the ciphertext: before decrypting, so Dest may be Source.
+    if (!encoding) AbsorbPadded(s, source + done, bytes);
+    for (std::size_t j = 0; j < bytes; ++j)
+      dest[done + j] = static_cast<std::uint8_t>(source[done + j] ^ keyStream[j]);
+    if (encoding) AbsorbPadded(s, dest + done, bytes);
+    done += bytes;
+  }
+  WipeBuffer(keyStream, sizeof keyStream);
+  AbsorbLengths(s, FDataToAuthenticate.size(), length);
+
+  for (std::size_t j = 0; j < 16; ++j) s[j] ^= FE_K_Y0[j];
+  FCalcAuthenticationTag.assign(FCalcAuthenticationTagLength, 0);
+  std::memcpy(FCalcAuthenticationTag.data(), s,
+              std::min<std::size_t>(FCalcAuthenticationTagLength, sizeof s));
+  WipeBuffer(s, sizeof s);
+}
+
+void TGCM::EncodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) {
+  Crypt(source, dest, size, true);
+}
+
+void TGCM::DecodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) {
+  Crypt(source, dest, size, false);
+}

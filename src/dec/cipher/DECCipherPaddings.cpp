@@ -1,0 +1,201 @@
+#include "dec/cipher/DECCipherPaddings.h"
+
+#include "dec/cipher/DECRandom.h"
+#include "dec/cipher/DECUtf16.h"
+#include "dec/cipher/DECUtil.h"
+
+const TPKCS7Padding PKCS7Padding;
+const TPKCS5Padding PKCS5Padding;
+const TANSI_X9_23_Padding ANSI_X9_23_Padding;
+const TISO10126Padding ISO10126Padding;
+const TISO7816Padding ISO7816Padding;
+
+namespace {
+
+[[noreturn]] void RaiseInvalidPadding(const TPaddingBase& padding) {
+  throw EDECCipherException::CreateFmt("Invalid %0:s padding", padding.ClassName());
+}
+
+// Runs a byte-array operation on the bytes of a string and converts the result back.
+template <typename Text, typename ToBytes, typename FromBytes, typename Operation>
+Text OnBytes(const Text& text, ToBytes toBytes, FromBytes fromBytes, Operation operation) {
+  TBytes bytes = toBytes(text);
+  TBytes result;
+  try {
+    result = operation(bytes);
+  } catch (...) {
+    WipeBytes(bytes);
+    throw;
+  }
+  WipeBytes(bytes);
+  Text converted = fromBytes(result);
+  WipeBytes(result);
+  return converted;
+}
+
+TBytes RawBytes(const RawByteString& raw) { return TBytes(raw.begin(), raw.end()); }
+RawByteString RawFromBytes(const TBytes& bytes) { return AsRaw(bytes); }
+
+}  // namespace
+
+// TFixedBytePadding ------------------------------------------------------------------
+
+void TFixedBytePadding::CheckBlockSize(std::int32_t blockSize) const {
+  if (!IsBlockSizeValid(blockSize))
+    // The message names its arguments out of order; FormatText fills them as they appear.
+    throw EDECCipherException::CreateFmt("Unsupported block size of %1:d for %0:s padding",
+                                         blockSize, ClassName());
+}
+
+std::int32_t TFixedBytePadding::GetPaddingLength(std::int32_t dataSize,
+                                                 std::int32_t blockSize) const {
+  return blockSize - dataSize % blockSize;
+}
+
+TBytes TFixedBytePadding::AddPadding(const TBytes& data, std::int32_t blockSize) const {
+  CheckBlockSize(blockSize);
+  const std::int32_t n = GetPaddingLength(static_cast<std::int32_t>(data.size()), blockSize);
+  TBytes result(data.size() + static_cast<std::size_t>(n));
+  std::copy(data.begin(), data.end(), result.begin());
+  for (std::size_t i = data.size(); i < result.size(); ++i)
+    result[i] = GetPaddingByte(n, i + 1 == result.size());
+  return result;
+}
+
+bool TFixedBytePadding::HasValidFrame(const TBytes& data, std::int32_t blockSize) const {
+  if (data.empty() || !IsBlockSizeValid(blockSize)) return false;
+  if (data.size() % static_cast<std::size_t>(blockSize) != 0) return false;
+  const std::uint8_t p = data.back();
+  return p != 0 && p <= blockSize;
+}
+
+bool TFixedBytePadding::HasValidPadding(const TBytes& data, std::int32_t blockSize) const {
+  if (!HasValidFrame(data, blockSize)) return false;
+  const std::uint8_t p = data.back();
+  for (std::size_t i = data.size() - p; i < data.size(); ++i)
+    if (data[i] != GetPaddingByte(p, i + 1 == data.size())) return false;
+  return true;
+}
+
+TBytes TFixedBytePadding::RemovePadding(const TBytes& data, std::int32_t blockSize) const {
+  if (!HasValidPadding(data, blockSize)) RaiseInvalidPadding(*this);
+  return TBytes(data.begin(), data.end() - data.back());
+}
+
+std::u16string TFixedBytePadding::AddPadding(const std::u16string& data,
+                                             std::int32_t blockSize) const {
+  return OnBytes(data, Utf16LEBytes, Utf16FromLEBytes,
+                 [&](const TBytes& b) { return AddPadding(b, blockSize); });
+}
+
+RawByteString TFixedBytePadding::AddPadding(const RawByteString& data,
+                                            std::int32_t blockSize) const {
+  return OnBytes(data, RawBytes, RawFromBytes,
+                 [&](const TBytes& b) { return AddPadding(b, blockSize); });
+}
+
+RawByteString TFixedBytePadding::RemovePadding(const RawByteString& data,
+                                               std::int32_t blockSize) const {
+  return OnBytes(data, RawBytes, RawFromBytes,
+                 [&](const TBytes& b) { return RemovePadding(b, blockSize); });
+}
+
+std::u16string TFixedBytePadding::RemovePadding(const std::u16string& data,
+                                                std::int32_t blockSize) const {
+  return OnBytes(data, Utf16LEBytes, Utf16FromLEBytes,
+                 [&](const TBytes& b) { return RemovePadding(b, blockSize); });
+}
+
+// PKCS #7 and #5 ---------------------------------------------------------------------
+
+bool TPKCS7Padding::IsBlockSizeValid(std::int32_t blockSize) const {
+  return blockSize >= 1 && blockSize <= 255;
+}
+
+std::uint8_t TPKCS7Padding::GetPaddingByte(std::int32_t paddingLength, bool) const {
+  return static_cast<std::uint8_t>(paddingLength);
+}
+
+bool TPKCS5Padding::IsBlockSizeValid(std::int32_t blockSize) const { return blockSize == 8; }
+
+// ANSI X9.23 -------------------------------------------------------------------------
+
+bool TANSI_X9_23_Padding::IsBlockSizeValid(std::int32_t blockSize) const { return blockSize >= 1; }
+
+std::uint8_t TANSI_X9_23_Padding::GetPaddingByte(std::int32_t paddingLength,
+                                                 bool isLastByte) const {
+  return isLastByte ? static_cast<std::uint8_t>(paddingLength) : 0;
+}
+
+bool TANSI_X9_23_Padding::HasValidPadding(const TBytes& data, std::int32_t blockSize) const {
+  return HasValidFrame(data, blockSize);
+}
+
+// ISO 10126 --------------------------------------------------------------------------
+
+std::uint8_t TISO10126Padding::GetPaddingByte(std::int32_t paddingLength, bool isLastByte) const {
+  if (isLastByte) return static_cast<std::uint8_t>(paddingLength);
+  std::uint8_t b = 0;
+  RandomBuffer(&b, 1);
+  return b;
+}
+
+// ISO 7816-4 -------------------------------------------------------------------------
+
+bool TISO7816Padding::IsBlockSizeValid(std::int32_t blockSize) const { return blockSize >= 1; }
+
+std::uint8_t TISO7816Padding::GetPaddingByte(std::int32_t, bool) const { return 0; }
+
+TBytes TISO7816Padding::AddPadding(const TBytes& data, std::int32_t blockSize) const {
+  CheckBlockSize(blockSize);
+  const std::int32_t n = GetPaddingLength(static_cast<std::int32_t>(data.size()), blockSize);
+  TBytes result(data);
+  result.push_back(0x80);
+  result.resize(result.size() + static_cast<std::size_t>(n - 1), 0x00);
+  return result;
+}
+
+namespace {
+
+// Position of the 0x80 marker before the trailing zeros, or npos.
+std::size_t Iso7816Marker(const TBytes& data) {
+  std::size_t i = data.size() - 1;
+  while (i > 0 && data[i] == 0x00) --i;
+  return data[i] == 0x80 ? i : TBytes::size_type(-1);
+}
+
+}  // namespace
+
+bool TISO7816Padding::HasValidPadding(const TBytes& data, std::int32_t blockSize) const {
+  if (data.empty() || !IsBlockSizeValid(blockSize)) return false;
+  if (data.size() % static_cast<std::size_t>(blockSize) != 0) return false;
+  return Iso7816Marker(data) != TBytes::size_type(-1);
+}
+
+TBytes TISO7816Padding::RemovePadding(const TBytes& data, std::int32_t blockSize) const {
+  if (!HasValidPadding(data, blockSize)) RaiseInvalidPadding(*this);
+  return TBytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(Iso7816Marker(data)));
+}
+
+// Selection ----------------------------------------------------------------------------
+
+TDECPaddingClass PaddingClassOf(TPaddingMode mode) {
+  switch (mode) {
+    case pmNone:
+      return nullptr;
+    case pmPKCS5:
+      return &PKCS5Padding;
+    case pmPKCS7:
+      return &PKCS7Padding;
+    case pmANSI_X9_23:
+      return &ANSI_X9_23_Padding;
+    case pmISO10126:
+      return &ISO10126Padding;
+    case pmISO7816:
+      return &ISO7816Padding;
+    default:
+      break;
+  }
+  throw EDECCipherException::CreateFmt("Padding mode %0:s not implemented",
+                                       PaddingModeName(mode).c_str());
+}

@@ -1,0 +1,122 @@
+#pragma once
+// Padding schemes. Paddings have no state: a padding class is a reference to one constant
+// object of its class, and its virtual member functions play the part of class functions.
+// The byte-array operations carry the logic; the string forms pad the UTF-16LE bytes of a
+// string and the bytes of a raw byte string through them.
+
+#include <cstdint>
+#include <string>
+
+#include "dec/cipher/DECCipherBase.h"
+#include "dec/cipher/DECTypes.h"
+
+class TPaddingBase {
+ public:
+  virtual const char* ClassName() const = 0;
+
+  // EDECCipherException "Unsupported block size of %1:d for %0:s padding".
+  virtual TBytes AddPadding(const TBytes& data, std::int32_t blockSize) const = 0;
+  virtual std::u16string AddPadding(const std::u16string& data, std::int32_t blockSize) const = 0;
+  virtual RawByteString AddPadding(const RawByteString& data, std::int32_t blockSize) const = 0;
+  // Never raises: false for every malformed input.
+  virtual bool HasValidPadding(const TBytes& data, std::int32_t blockSize) const = 0;
+  // EDECCipherException "Invalid %0:s padding".
+  virtual TBytes RemovePadding(const TBytes& data, std::int32_t blockSize) const = 0;
+  virtual RawByteString RemovePadding(const RawByteString& data, std::int32_t blockSize) const = 0;
+  virtual std::u16string RemovePadding(const std::u16string& data,
+                                       std::int32_t blockSize) const = 0;
+
+ protected:
+  ~TPaddingBase() = default;
+};
+using TDECPaddingClass = const TPaddingBase*;
+
+// Paddings whose bytes depend only on the padding length (and position): the last byte
+// tells how many bytes were added.
+class TFixedBytePadding : public TPaddingBase {
+ public:
+  TBytes AddPadding(const TBytes& data, std::int32_t blockSize) const override;
+  std::u16string AddPadding(const std::u16string& data, std::int32_t blockSize) const override;
+  RawByteString AddPadding(const RawByteString& data, std::int32_t blockSize) const override;
+  bool HasValidPadding(const TBytes& data, std::int32_t blockSize) const override;
+  TBytes RemovePadding(const TBytes& data, std::int32_t blockSize) const override;
+  RawByteString RemovePadding(const RawByteString& data, std::int32_t blockSize) const override;
+  std::u16string RemovePadding(const std::u16string& data, std::int32_t blockSize) const override;
+
+ protected:
+  ~TFixedBytePadding() = default;
+  virtual bool IsBlockSizeValid(std::int32_t blockSize) const = 0;
+  // 1 ... BlockSize: a whole block when DataSize is already a multiple.
+  virtual std::int32_t GetPaddingLength(std::int32_t dataSize, std::int32_t blockSize) const;
+  virtual std::uint8_t GetPaddingByte(std::int32_t paddingLength, bool isLastByte) const = 0;
+  // Unsupported block size error of AddPadding.
+  void CheckBlockSize(std::int32_t blockSize) const;
+  // Length, block-size and last-byte range checks shared by the HasValidPadding forms.
+  bool HasValidFrame(const TBytes& data, std::int32_t blockSize) const;
+};
+
+// Every padding byte holds the padding length; blocks of 1 to 255 bytes.
+class TPKCS7Padding : public TFixedBytePadding {
+ public:
+  const char* ClassName() const override { return "TPKCS7Padding"; }
+
+ protected:
+  bool IsBlockSizeValid(std::int32_t blockSize) const override;
+  std::uint8_t GetPaddingByte(std::int32_t paddingLength, bool isLastByte) const override;
+};
+
+// PKCS #7 restricted to 8-byte blocks.
+class TPKCS5Padding : public TPKCS7Padding {
+ public:
+  const char* ClassName() const override { return "TPKCS5Padding"; }
+
+ protected:
+  bool IsBlockSizeValid(std::int32_t blockSize) const override;
+};
+
+// Zeros, then the padding length. Only the last byte is checked when removing.
+class TANSI_X9_23_Padding : public TFixedBytePadding {
+ public:
+  using TFixedBytePadding::HasValidPadding;
+  const char* ClassName() const override { return "TANSI_X9_23_Padding"; }
+  bool HasValidPadding(const TBytes& data, std::int32_t blockSize) const override;
+
+ protected:
+  bool IsBlockSizeValid(std::int32_t blockSize) const override;
+  std::uint8_t GetPaddingByte(std::int32_t paddingLength, bool isLastByte) const override;
+};
+
+// Random bytes, then the padding length; checked like ANSI X9.23.
+class TISO10126Padding : public TANSI_X9_23_Padding {
+ public:
+  const char* ClassName() const override { return "TISO10126Padding"; }
+
+ protected:
+  std::uint8_t GetPaddingByte(std::int32_t paddingLength, bool isLastByte) const override;
+};
+
+// 0x80, then zeros; the zeros are not limited to one block when removing.
+class TISO7816Padding : public TFixedBytePadding {
+ public:
+  using TFixedBytePadding::AddPadding;
+  using TFixedBytePadding::HasValidPadding;
+  using TFixedBytePadding::RemovePadding;
+  const char* ClassName() const override { return "TISO7816Padding"; }
+  TBytes AddPadding(const TBytes& data, std::int32_t blockSize) const override;
+  bool HasValidPadding(const TBytes& data, std::int32_t blockSize) const override;
+  TBytes RemovePadding(const TBytes& data, std::int32_t blockSize) const override;
+
+ protected:
+  bool IsBlockSizeValid(std::int32_t blockSize) const override;
+  std::uint8_t GetPaddingByte(std::int32_t paddingLength, bool isLastByte) const override;
+};
+
+extern const TPKCS7Padding PKCS7Padding;
+extern const TPKCS5Padding PKCS5Padding;
+extern const TANSI_X9_23_Padding ANSI_X9_23_Padding;
+extern const TISO10126Padding ISO10126Padding;
+extern const TISO7816Padding ISO7816Padding;
+
+// The padding class of a padding mode; none for pmNone. EDECCipherException "Padding mode
+// %0:s not implemented" for a value outside the enumeration.
+TDECPaddingClass PaddingClassOf(TPaddingMode mode);

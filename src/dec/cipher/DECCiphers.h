@@ -1,0 +1,8 @@
+#pragma once
+// The cipher catalogue: the registration order of the cipher registry.
+
+#include "dec/cipher/DECBaseClass.h"
+
+// Registers the catalogue's classes, then the legacy ciphers, in their fixed order.
+// Classes not linked into the program are passed over.
+void RegisterCipherCatalogue(TDECClassList& list);

@@ -1,0 +1,159 @@
+#include "dec/cipher/DECRandom.h"
+
+#include <sys/random.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "dec/cipher/DECUtil.h"
+#include "dec/hash/algorithms/HashSHA256.h"
+#include "platform/ByteOrder.h"
+
+namespace {
+
+constexpr std::size_t kPoolSize = 128;
+constexpr std::size_t kSystemEntropySize = 32;
+
+// Reads the operating system's random source; false when it cannot be had.
+bool SystemRandom(std::uint8_t* out, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = getrandom(out + done, size - done, 0);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      break;
+    }
+  }
+  if (done == size) return true;
+  std::FILE* device = std::fopen("/dev/urandom", "rb");
+  if (device == nullptr) return false;
+  const bool ok = std::fread(out, 1, size, device) == size;
+  std::fclose(device);
+  return ok;
+}
+
+class TRandomGenerator {
+ public:
+  TRandomGenerator() {
+    SeedWithData(nullptr, 0);
+    SeedFromClock();
+  }
+  ~TRandomGenerator() {
+    hash_.reset();
+    WipeBuffer(pool_, kPoolSize);
+    counter_ = 0;
+  }
+  TRandomGenerator(const TRandomGenerator&) = delete;
+  TRandomGenerator& operator=(const TRandomGenerator&) = delete;
+
+  void Fill(std::uint8_t* out, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) out[i] = NextByte();
+  }
+
+  void SeedWithData(const std::uint8_t* data, std::size_t size) {
+    std::fill(pool_, pool_ + kPoolSize, 0);
+    counter_ = 0;
+    for (std::size_t i = 0; i < size; ++i) pool_[i % kPoolSize] ^= data[i];
+    Discard();
+  }
+
+  // The time of day alone is guessable to a few million values, and salts and IVs drawn
+  // after it would be too; the operating system's entropy makes them unpredictable.
+  void SeedFromClock() {
+    std::uint32_t t = RandomSystemTime();
+    for (std::uint8_t& b : pool_) {
+      b ^= static_cast<std::uint8_t>(t);
+      t = std::rotl(t, 1);
+    }
+    std::uint8_t entropy[kSystemEntropySize];
+    if (SystemRandom(entropy, sizeof entropy))
+      for (std::size_t i = 0; i < sizeof entropy; ++i) pool_[i] ^= entropy[i];
+    WipeBuffer(entropy, sizeof entropy);
+    Discard();
+  }
+
+ private:
+  std::uint8_t NextByte() {
+    if (!hash_) hash_ = CreateHash(&THash_SHA256::ClassDesc);
+    std::uint8_t counterBytes[4];
+    StoreLE32(counterBytes, counter_);
+    hash_->Init();
+    hash_->Calc(counterBytes, 4);
+    hash_->Calc(pool_, kPoolSize);
+    hash_->Done();
+    const std::uint8_t* digest = hash_->DigestData();
+    pool_[counter_ % kPoolSize] ^= digest[0];
+    ++counter_;
+    return digest[1];
+  }
+
+  // Runs the pool forward by one full turn, then restarts the counter.
+  void Discard() {
+    std::uint8_t scratch[kPoolSize];
+    Fill(scratch, kPoolSize);
+    WipeBuffer(scratch, kPoolSize);
+    counter_ = 0;
+  }
+
+  std::uint8_t pool_[kPoolSize] = {};
+  std::uint32_t counter_ = 0;
+  std::unique_ptr<TDECHash> hash_;
+};
+
+TRandomGenerator& Generator() {
+  static TRandomGenerator generator;
+  return generator;
+}
+
+void SHA256RandomBuffer(void* buffer, std::int32_t size) {
+  if (size > 0)
+    Generator().Fill(static_cast<std::uint8_t*>(buffer), static_cast<std::size_t>(size));
+}
+
+void SHA256RandomSeed(const void* buffer, std::int32_t size) {
+  if (size < 0)
+    Generator().SeedFromClock();
+  else
+    Generator().SeedWithData(static_cast<const std::uint8_t*>(buffer),
+                             static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+TRandomBufferProc DoRandomBuffer = &SHA256RandomBuffer;
+TRandomSeedProc DoRandomSeed = &SHA256RandomSeed;
+
+void RandomBuffer(void* buffer, std::int32_t size) { DoRandomBuffer(buffer, size); }
+
+TBytes RandomBytes(std::int32_t size) {
+  Assert(size >= 0, "RandomBytes: negative size");
+  TBytes bytes(static_cast<std::size_t>(size));
+  if (size > 0) RandomBuffer(bytes.data(), size);
+  return bytes;
+}
+
+std::uint32_t RandomLong() {
+  std::uint8_t bytes[4];
+  RandomBuffer(bytes, 4);
+  return LoadLE32(bytes);
+}
+
+void RandomSeed(const void* buffer, std::int32_t size) { DoRandomSeed(buffer, size); }
+void RandomSeed() { RandomSeed(nullptr, -1); }
+
+std::uint32_t RandomSystemTime() {
+  timespec wall{}, mono{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  clock_gettime(CLOCK_MONOTONIC, &mono);
+  tm local{};
+  localtime_r(&wall.tv_sec, &local);
+  const auto millisOfDay = static_cast<std::uint32_t>(
+      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + wall.tv_nsec / 1000000);
+  const std::uint64_t ticks = static_cast<std::uint64_t>(mono.tv_sec) * 10000000u +
+                              static_cast<std::uint64_t>(mono.tv_nsec) / 100u;
+  return millisOfDay + static_cast<std::uint32_t>(ticks >> 32) + static_cast<std::uint32_t>(ticks);
+}

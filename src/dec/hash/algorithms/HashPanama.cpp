@@ -1,0 +1,12 @@
+#include "dec/hash/algorithms/HashPanama.h"
+
+#include "dec/cipher/DECUtil.h"
+
+DEC_DEFINE_HASH_CLASS(THash_Panama, TDECHashExtended);
+
+void THash_Panama::FinishState() {
+  if (FPaddingByte == 0) FPaddingByte = 0x01;
+  PanamaFinish(FState, FBuffer, FBufferIndex, FPaddingByte, FDigest);
+  WipeBuffer(&FState, sizeof FState);
+  PanamaReset(FState);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The compression functions of SHA-0/1 and SHA-2 over whole 64- or 128-byte blocks, in a
+// portable form and, where the processor has the SHA extensions, a SHA-NI form.
+
+#include <cstddef>
+#include <cstdint>
+
+// SHA-1 when Rotate, SHA-0 otherwise (the one-bit rotation of the message schedule).
+void SHA1CompressPortable(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count,
+                          bool rotate);
+void SHA1CompressShaNi(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count);
+
+void SHA256CompressPortable(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+void SHA256CompressShaNi(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+
+void SHA512CompressPortable(std::uint64_t state[8], const std::uint8_t* blocks, std::size_t count);
+
+// The SHA-256 round constants (FIPS 180-4, 4.2.2), shared by both forms.
+extern const std::uint32_t SHA256RoundConstants[64];

@@ -1,0 +1,26 @@
+#pragma once
+// Secure deletion: a file is padded to whole allocation blocks, overwritten four times,
+// truncated, renamed twice, stripped of its time stamps and permissions, then deleted.
+// Folders are emptied depth-first and removed the same way.
+
+#include <cstdint>
+#include <string>
+
+#include "util/MorvexProgress.h"
+
+// True when the file was finally deleted; false when it did not exist (nothing reported)
+// or the final deletion failed. Opening, overwriting and truncating raise on failure.
+bool SecureDeleteFile(const std::string& fileName, const TextProgressCallback& callback);
+// True when the folder and everything below it were removed (for a root: everything
+// below it). Refuses the root forms with "Sorry, but this program will not destroy your
+// computer.". Symbolic links met inside the tree are removed as links: their targets,
+// which may lie outside the tree, are never opened.
+bool SecureDeleteFolder(const std::string& folder, const TextProgressCallback& callback);
+class TStream;
+// The overwrite step: extends Stream to a whole number of clusters (an error of that is
+// ignored), then overwrites all of it four times.
+void PadAndOverwrite(TStream& stream, std::int32_t clusterSize);
+// The file system's fundamental block size for Folder; 512 when the query fails.
+std::int32_t GetClusterSize(const std::string& folder);
+// N characters of [a-zA-Z0-9] drawn from the random generator.
+std::string RandomString(std::int32_t length);

@@ -1,0 +1,59 @@
+#include <botan/block_cipher.h>
+#include <botan/gost_28147.h>
+#include <cryptopp/gost.h>
+#include <gtest/gtest.h>
+
+#include "dec/cipher/algorithms/GostCore.h"
+#include "support/BlockOracle.h"
+#include "support/HexVectorFile.h"
+
+using namespace dec_algo;
+
+namespace {
+
+TBytes Ours(const TBytes& key, const TBytes& block, bool encrypt) {
+  GostKeySchedule s;
+  GostMakeSchedule(key.data(), s);
+  TBytes out(8);
+  (encrypt ? GostEncryptBlock : GostDecryptBlock)(s, block.data(), out.data());
+  return out;
+}
+
+TEST(GostCore, PublishedVectors) {
+  const auto f = ReadHexFields(kCryptoppTestData + "gostval.dat");  // key, plain, cipher
+  ASSERT_EQ(f.size() % 3, 0u);
+  ASSERT_GT(f.size(), 0u);
+  for (std::size_t i = 0; i < f.size(); i += 3) {
+    EXPECT_EQ(Ours(f[i], f[i + 1], true), f[i + 2]) << i / 3;
+    EXPECT_EQ(Ours(f[i], f[i + 2], false), f[i + 1]) << i / 3;
+  }
+}
+
+TEST(GostCore, AgreesWithCryptoppAndBotan) {
+  ExpectSameBlockFunction(
+      {32}, 8, Ours,
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        TBytes out(8);
+        if (encrypt)
+          CryptoPP::GOST::Encryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
+        else
+          CryptoPP::GOST::Decryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
+        return out;
+      },
+      64);
+  ExpectSameBlockFunction(
+      {32}, 8, Ours,
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        Botan::GOST_28147_89 gost("R3411_94_TestParam");
+        gost.set_key(key.data(), key.size());
+        TBytes out(8);
+        if (encrypt)
+          gost.encrypt(block.data(), out.data());
+        else
+          gost.decrypt(block.data(), out.data());
+        return out;
+      },
+      64);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include <botan/misty1.h>
+#include <gtest/gtest.h>
+
+#include "dec/cipher/algorithms/MistyCore.h"
+#include "support/BlockOracle.h"
+#include "support/HexVectorFile.h"
+
+using namespace dec_algo;
+
+namespace {
+
+TBytes Ours(const TBytes& key, const TBytes& block, bool encrypt) {
+  MistyKeySchedule s;
+  MistyMakeSchedule(key.data(), s);
+  TBytes out(8);
+  (encrypt ? MistyEncryptBlock : MistyDecryptBlock)(s, block.data(), out.data());
+  return out;
+}
+
+TEST(MistyCore, PublishedVectors) {
+  // RFC 2994, section 5.
+  const TBytes key = HexToBytes("00112233445566778899aabbccddeeff");
+  EXPECT_EQ(Ours(key, HexToBytes("0123456789abcdef"), true), HexToBytes("8b1da5f56ab3d07c"));
+  EXPECT_EQ(Ours(key, HexToBytes("fedcba9876543210"), true), HexToBytes("04b68240b13be95d"));
+}
+
+TEST(MistyCore, AgreesWithBotan) {
+  ExpectSameBlockFunction(
+      {16}, 8, Ours,
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        Botan::MISTY1 misty;
+        misty.set_key(key.data(), key.size());
+        TBytes out(8);
+        if (encrypt)
+          misty.encrypt(block.data(), out.data());
+        else
+          misty.decrypt(block.data(), out.data());
+        return out;
+      },
+      128);
+}
+
+}  // namespace

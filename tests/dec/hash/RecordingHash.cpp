@@ -1,0 +1,3 @@
+#include "RecordingHash.h"
+
+DEC_DEFINE_HASH_CLASS(TRecordingHash, TDECHashBit);
