@@ -9,26 +9,6 @@
 
 namespace {
 
-#if defined(__x86_64__)
-bool CpuHas(bool (*detect)()) { return detect() && !PortablePathsForced(); }
-
-bool DetectBmi() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-  }();
-  return has;
-}
-
-bool DetectAvx512() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  }();
-  return has;
-}
-#endif
-
 // Moves the queue's whole block into the state.
 void AbsorbQueue(TKeccakSponge& sponge) {
   sponge.Engine(sponge.State, sponge.Queue, sponge.Rate / 64u, 1);
@@ -39,8 +19,9 @@ void AbsorbQueue(TKeccakSponge& sponge) {
 
 TKeccakAbsorbBlocks KeccakSelectEngine() {
 #if defined(__x86_64__)
-  if (CpuHas(&DetectAvx512)) return &KeccakAbsorbBlocksAvx512;
-  if (CpuHas(&DetectBmi)) return &KeccakAbsorbBlocksBmi;
+  const TCpuFeatures& cpu = CpuFeatures();
+  if (cpu.AVX512VL) return &KeccakAbsorbBlocksAvx512;
+  if (cpu.BMI1 && cpu.BMI2) return &KeccakAbsorbBlocksBmi;
 #endif
   return &KeccakAbsorbBlocksPortable;
 }
@@ -48,13 +29,12 @@ TKeccakAbsorbBlocks KeccakSelectEngine() {
 std::vector<TKeccakEngineInfo> KeccakEnginesOnThisCpu() {
   std::vector<TKeccakEngineInfo> engines{{"portable", &KeccakAbsorbBlocksPortable}};
 #if defined(__x86_64__)
-  if (DetectBmi()) engines.push_back({"bmi", &KeccakAbsorbBlocksBmi});
-  if (DetectAvx512()) engines.push_back({"avx512", &KeccakAbsorbBlocksAvx512});
+  const TCpuFeatures& cpu = DetectedCpuFeatures();
+  if (cpu.BMI1 && cpu.BMI2) engines.push_back({"bmi", &KeccakAbsorbBlocksBmi});
+  if (cpu.AVX512VL) engines.push_back({"avx512", &KeccakAbsorbBlocksAvx512});
 #endif
   return engines;
 }
-
-void KeccakF1600(std::uint64_t* state) { KeccakSelectEngine()(state, nullptr, 0, 1); }
 
 bool KeccakValidParameters(unsigned rate, unsigned capacity) {
   return rate + capacity == 1600 && rate > 0 && rate < 1600 && rate % 64 == 0;

@@ -12,11 +12,8 @@ using TKeccakAbsorbBlocks = void (*)(std::uint64_t* state, const std::uint8_t* d
                                      std::size_t lanes, std::size_t blocks);
 
 // The fastest engine for this CPU (AVX-512VL, else BMI1/BMI2, else portable); the portable
-// one when MORVEX_PORTABLE is 1. Query once per message, not per block.
+// one while the portable paths are forced. Query once per message, not per block.
 TKeccakAbsorbBlocks KeccakSelectEngine();
-
-// One permutation of the 25 lanes.
-void KeccakF1600(std::uint64_t* state);
 
 struct TKeccakSponge {
   std::uint64_t State[25];  // little-endian lanes
@@ -24,7 +21,7 @@ struct TKeccakSponge {
   std::uint16_t Rate;       // in bits
   std::uint16_t Capacity;   // in bits
   std::uint16_t BitsInQueue;
-  std::uint16_t FixedOutputLength;  // in bits
+  std::uint32_t FixedOutputLength;  // in bits (wide enough for 65535-byte outputs)
   std::uint16_t BitsAvailableForSqueezing;
   std::uint8_t Squeezing;
   TKeccakAbsorbBlocks Engine;

@@ -11,7 +11,7 @@
 void KeccakAbsorbBlocksPortable(std::uint64_t* state, const std::uint8_t* data, std::size_t lanes,
                                 std::size_t blocks);
 #if defined(__x86_64__)
-// The portable code compiled for ANDN and RORX.
+// The scalar code with plain chi (no lane complementing), compiled for ANDN and RORX.
 void KeccakAbsorbBlocksBmi(std::uint64_t* state, const std::uint8_t* data, std::size_t lanes,
                            std::size_t blocks);
 // AVX-512VL: every lane in a vector register of its own.
@@ -23,5 +23,6 @@ struct TKeccakEngineInfo {
   const char* Name;
   TKeccakAbsorbBlocks Absorb;
 };
-// Every engine this CPU can run, the portable one first (MORVEX_PORTABLE is ignored).
+// Every engine this CPU can run, the portable one first (whether or not the portable
+// paths are forced).
 std::vector<TKeccakEngineInfo> KeccakEnginesOnThisCpu();

@@ -1,5 +1,5 @@
-// The Keccak-f[1600] engines and the bit-granular sponge against a plain reference built
-// from the FIPS 202 definitions (rotation offsets and round constants derived, not copied).
+// The Keccak-f[1600] engines and the bit-granular sponge against the plain reference
+// written from the FIPS 202 definitions.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,77 +9,8 @@
 #include "dec/hash/algorithms/KeccakEngines.h"
 #include "platform/ByteOrder.h"
 #include "support/CodePaths.h"
+#include "support/KeccakReference.h"
 #include "support/TestSupport.h"
-
-namespace {
-
-struct TReferenceConstants {
-  int Rho[5][5] = {};
-  std::uint64_t Iota[24] = {};
-  TReferenceConstants() {
-    for (int t = 0, x = 1, y = 0; t < 24; ++t) {  // FIPS 202, 3.2.2
-      Rho[x][y] = ((t + 1) * (t + 2) / 2) % 64;
-      const int nextY = (2 * x + 3 * y) % 5;
-      x = y;
-      y = nextY;
-    }
-    std::uint8_t lfsr = 1;  // rc(t) of FIPS 202, 3.2.5
-    const auto rcBit = [&lfsr] {
-      const bool bit = lfsr & 1;
-      lfsr = static_cast<std::uint8_t>((lfsr << 1) ^ ((lfsr & 0x80) ? 0x71 : 0));
-      return bit;
-    };
-    for (int round = 0; round < 24; ++round)
-      for (int j = 0; j <= 6; ++j)
-        if (rcBit()) Iota[round] |= std::uint64_t{1} << ((1 << j) - 1);
-  }
-};
-
-void ReferencePermutation(std::uint64_t a[25]) {
-  static const TReferenceConstants k;
-  const auto at = [a](int x, int y) -> std::uint64_t& { return a[x + 5 * y]; };
-  for (int round = 0; round < 24; ++round) {
-    std::uint64_t c[5], b[25];
-    for (int x = 0; x < 5; ++x) c[x] = at(x, 0) ^ at(x, 1) ^ at(x, 2) ^ at(x, 3) ^ at(x, 4);
-    for (int x = 0; x < 5; ++x)
-      for (int y = 0; y < 5; ++y) at(x, y) ^= c[(x + 4) % 5] ^ std::rotl(c[(x + 1) % 5], 1);
-    for (int x = 0; x < 5; ++x)
-      for (int y = 0; y < 5; ++y)
-        b[y + 5 * ((2 * x + 3 * y) % 5)] = std::rotl(at(x, y), k.Rho[x][y]);
-    for (int x = 0; x < 5; ++x)
-      for (int y = 0; y < 5; ++y)
-        at(x, y) = b[x + 5 * y] ^ (~b[(x + 1) % 5 + 5 * y] & b[(x + 2) % 5 + 5 * y]);
-    a[0] ^= k.Iota[round];
-  }
-}
-
-// The sponge of FIPS 202, 4, on a bit string: pad10*1, absorb, squeeze.
-TBytes ReferenceSponge(std::vector<bool> bits, unsigned rate, std::size_t outputBytes) {
-  bits.push_back(true);
-  while ((bits.size() + 1) % rate != 0) bits.push_back(false);
-  bits.push_back(true);
-  std::uint64_t state[25] = {};
-  for (std::size_t block = 0; block < bits.size(); block += rate) {
-    for (unsigned i = 0; i < rate; ++i)
-      if (bits[block + i]) state[i / 64] ^= std::uint64_t{1} << (i % 64);
-    ReferencePermutation(state);
-  }
-  TBytes out;
-  while (out.size() < outputBytes) {
-    for (unsigned i = 0; i < rate / 8 && out.size() < outputBytes; ++i)
-      out.push_back(static_cast<std::uint8_t>(state[i / 8] >> (8 * (i % 8))));
-    if (out.size() < outputBytes) ReferencePermutation(state);
-  }
-  return out;
-}
-
-std::vector<bool> BitsOf(const TBytes& bytes, std::size_t bitCount) {
-  std::vector<bool> bits(bitCount);
-  for (std::size_t i = 0; i < bitCount; ++i) bits[i] = (bytes[i / 8] >> (i % 8)) & 1;
-  return bits;
-}
-
-}  // namespace
 
 TEST(Keccak, EveryEngineMatchesTheReferencePermutation) {
   for (const TKeccakEngineInfo& engine : KeccakEnginesOnThisCpu()) {
@@ -91,7 +22,7 @@ TEST(Keccak, EveryEngineMatchesTheReferencePermutation) {
       for (int block = 0; block < 3; ++block) {
         for (std::size_t i = 0; i < lanes; ++i)
           expected[i] ^= LoadLE64(data.data() + 8 * (lanes * block + i));
-        ReferencePermutation(expected);
+        ReferenceKeccakF1600(expected);
       }
       engine.Absorb(actual, lanes ? data.data() : nullptr, lanes, 3);
       EXPECT_EQ(std::memcmp(actual, expected, sizeof expected), 0)
