@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "dec/hash/DECHash.h"
+#include "dec/hash/algorithms/HashRounds.h"
+#include "dec/hash/algorithms/HashSapphire.h"
 #include "kit/KitCommand.h"
 #include "platform/AsciiText.h"
 #include "platform/Exceptions.h"
@@ -23,6 +25,15 @@ std::optional<std::int64_t> BoundedNumber(const TKitArgs& args, std::string_view
   return value;
 }
 
+// The selectable output length of the classes that have one; false for the others.
+bool SetOutputSize(TDECHash& hash, std::uint32_t size) {
+  if (auto* sapphire = dynamic_cast<THash_Sapphire*>(&hash)) {
+    sapphire->SetRequestedDigestSize(size);
+    return true;
+  }
+  return false;
+}
+
 constexpr std::int64_t kMaxInt32 = std::numeric_limits<std::int32_t>::max();
 
 void RunHash(const TKitArgs& args) {
@@ -30,11 +41,12 @@ void RunHash(const TKitArgs& args) {
   const auto hash = CreateHash(cls);
   const std::string name = cls->Name;
   if (const auto rounds = BoundedNumber(args, "--rounds", 0xFFFFFFFF)) {
-    if (!hash->SetRoundsParameter(static_cast<std::uint32_t>(*rounds)))
-      throw Exception(name + " has no rounds");
+    auto* withRounds = dynamic_cast<IDECHashRounds*>(hash.get());
+    if (withRounds == nullptr) throw Exception(name + " has no rounds");
+    withRounds->SetRounds(static_cast<std::uint32_t>(*rounds));
   }
   if (const auto size = BoundedNumber(args, "--size", 0xFFFFFFFF)) {
-    if (!hash->SetOutputSizeParameter(static_cast<std::uint32_t>(*size)))
+    if (!SetOutputSize(*hash, static_cast<std::uint32_t>(*size)))
       throw Exception(name + " has no selectable size");
   }
   if (const auto bits = BoundedNumber(args, "--final-bits", 0xFF)) {

@@ -39,6 +39,18 @@ TEST(KitHash, DigestsOfTheInput) {
                ToHex(sha.CalcBytes(TBytes{'a', 'b', 'c'})) + "\n");
 }
 
+TEST(KitHash, ClassParameters) {
+  ExpectOutput(Kit({"hash", "Tiger"}, "abc"), "2aab1484e8c158f2bfb8c5ff41b57a525129131c957b5f93\n");
+  // Rounds and sizes follow each class's own rules: Tiger clamps to 3..32.
+  const TRunResult four = Kit({"hash", "Tiger", "--rounds", "4"}, "abc");
+  EXPECT_EQ(four.ExitStatus, 0);
+  EXPECT_NE(four.Out, Kit({"hash", "Tiger"}, "abc").Out);
+  EXPECT_EQ(Kit({"hash", "Tiger", "--rounds", "2"}, "abc").Out, Kit({"hash", "Tiger"}, "abc").Out);
+  const std::string full = Kit({"hash", "Sapphire"}, "abc").Out;
+  ASSERT_EQ(full.size(), 129u);
+  ExpectOutput(Kit({"hash", "Sapphire", "--size", "20"}, "abc"), full.substr(0, 40) + "\n");
+}
+
 TEST(KitHash, RefusesParametersTheClassLacks) {
   ExpectError(Kit({"hash", "SHA256", "--rounds", "4"}, "x"), "THash_SHA256 has no rounds");
   ExpectError(Kit({"hash", "SHA256", "--size", "20"}, "x"), "THash_SHA256 has no selectable size");

@@ -212,9 +212,6 @@ RawByteString TDECHash::CalcString(const RawByteString& value, TDECFormatClass f
   return DigestAsRawByteString(format);
 }
 
-bool TDECHash::SetRoundsParameter(std::uint32_t) { return false; }
-bool TDECHash::SetOutputSizeParameter(std::uint32_t) { return false; }
-
 TDECHashClass TDECHash::ClassByName(const std::string& name) {
   return static_cast<TDECHashClass>(ClassList().ClassByName(name));
 }

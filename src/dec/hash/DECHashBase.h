@@ -101,13 +101,6 @@ class TDECHash : public TDECObject {
   std::uint8_t PaddingByte() const { return FPaddingByte; }
   void SetPaddingByte(std::uint8_t value) { FPaddingByte = value; }
 
-  // Class parameters that tools set without knowing the class: the pass count (Tiger,
-  // HAVAL, Snefru) and the output length (SHAKE's HashSize, Sapphire's requested digest
-  // size). A class with such a parameter overrides its setter, which applies the class's
-  // own rules to the value; the base answers false: "this class has no such parameter".
-  virtual bool SetRoundsParameter(std::uint32_t rounds);
-  virtual bool SetOutputSizeParameter(std::uint32_t size);
-
   // Lookups in the hash class registry (EDECClassNotRegisteredException when absent).
   static TDECHashClass ClassByName(const std::string& name);
   static TDECHashClass ClassByIdentity(std::int64_t identity);
