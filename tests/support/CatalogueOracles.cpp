@@ -11,10 +11,9 @@
 #include <cryptopp/ripemd.h>
 #include <cryptopp/tiger.h>
 #include <cryptopp/whrlpool.h>
+#include <gtest/gtest.h>
 #include <mhash.h>
 #include <openssl/evp.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
