@@ -1,5 +1,5 @@
-// AES-256 and GHASH over 1 MiB against OpenSSL in the same run. Compare the
-// bytes_per_second of each pair (ours / OpenSSL); MORVEX_PORTABLE=1 measures the
+// AES-256 over 1 MiB against OpenSSL in the same run: compare the bytes_per_second of each
+// Morvex benchmark with the OpenSSL one named beside it. MORVEX_PORTABLE=1 measures the
 // portable paths.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -9,38 +9,43 @@
 
 #include "dec/cipher/DECGHash.h"
 #include "dec/cipher/algorithms/AES.h"
+#include "dec/cipher/algorithms/Rijndael.h"
 
 namespace {
 
 constexpr std::size_t MessageSize = 1 << 20;
 
-std::vector<std::uint8_t> Pattern(std::size_t size) {
-  std::vector<std::uint8_t> data(size);
-  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::uint8_t>(i * 131 + 7);
+TBytes Pattern(std::size_t size, std::uint8_t salt = 0) {
+  TBytes data(size);
+  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::uint8_t>(i * 131 + salt);
   return data;
 }
 
-void Finish(benchmark::State& state) {
+void CountBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * MessageSize));
 }
 
-void PrimitiveEcb(benchmark::State& state, bool encrypt) {
-  const auto key = Pattern(32);
-  auto data = Pattern(MessageSize);
-  alignas(16) std::uint8_t schedule[AESScheduleSize];
-  const TAESEngine& engine = AESSelectEngine();
-  const int rounds = AESExpandKey(engine, key.data(), key.size(), schedule);
+// One message per iteration through the block modes of TCipher_AES256, in place.
+void Morvex(benchmark::State& state, TCipherMode mode, bool encode) {
+  TCipher_AES256 cipher;
+  cipher.SetMode(mode);
+  cipher.Init(Pattern(32, 1), Pattern(16, 2), 0xFF, pmNone);
+  TBytes data = Pattern(MessageSize);
+  const auto size = static_cast<std::int32_t>(MessageSize);
   for (auto _ : state) {
-    (encrypt ? engine.EncryptBlocks : engine.DecryptBlocks)(schedule, rounds, data.data(),
-                                                            data.data(), MessageSize / 16);
+    if (encode)
+      cipher.Encode(data.data(), data.data(), size);
+    else
+      cipher.Decode(data.data(), data.data(), size);
+    cipher.Done();
     benchmark::DoNotOptimize(data.data());
   }
-  Finish(state);
+  CountBytes(state);
 }
 
 void OpenSsl(benchmark::State& state, const EVP_CIPHER* cipher, bool encrypt) {
-  const auto key = Pattern(32), iv = Pattern(16);
-  auto data = Pattern(MessageSize);
+  const TBytes key = Pattern(32, 1), iv = Pattern(16, 2);
+  TBytes data = Pattern(MessageSize);
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   for (auto _ : state) {
     int len = 0;
@@ -50,37 +55,69 @@ void OpenSsl(benchmark::State& state, const EVP_CIPHER* cipher, bool encrypt) {
     benchmark::DoNotOptimize(data.data());
   }
   EVP_CIPHER_CTX_free(ctx);
-  Finish(state);
+  CountBytes(state);
 }
 
-void BM_Primitive_EcbEncrypt(benchmark::State& state) { PrimitiveEcb(state, true); }
-void BM_Primitive_EcbDecrypt(benchmark::State& state) { PrimitiveEcb(state, false); }
-void BM_OpenSSL_EcbEncrypt(benchmark::State& state) { OpenSsl(state, EVP_aes_256_ecb(), true); }
-void BM_OpenSSL_EcbDecrypt(benchmark::State& state) { OpenSsl(state, EVP_aes_256_ecb(), false); }
-void BM_OpenSSL_CbcEncrypt(benchmark::State& state) { OpenSsl(state, EVP_aes_256_cbc(), true); }
-void BM_OpenSSL_CbcDecrypt(benchmark::State& state) { OpenSsl(state, EVP_aes_256_cbc(), false); }
-void BM_OpenSSL_GcmEncrypt(benchmark::State& state) { OpenSsl(state, EVP_aes_256_gcm(), true); }
+void BM_Morvex_ECBx_Decode(benchmark::State& s) { Morvex(s, cmECBx, false); }
+void BM_OpenSSL_ECB_Decrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_ecb(), false); }
+void BM_Morvex_CTSx_Decode(benchmark::State& s) { Morvex(s, cmCTSx, false); }
+void BM_OpenSSL_CBC_Decrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_cbc(), false); }
+void BM_Morvex_CTSx_Encode(benchmark::State& s) { Morvex(s, cmCTSx, true); }
+void BM_Morvex_CBCx_Encode(benchmark::State& s) { Morvex(s, cmCBCx, true); }
+void BM_OpenSSL_CBC_Encrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_cbc(), true); }
+void BM_OpenSSL_GCM_Encrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_gcm(), true); }
+
+// What the AES and GHASH primitives allow for GCM: counter blocks encrypted 32 at a time,
+// XORed onto the data, then absorbed by GHASH.
+void BM_Primitive_CTR_GHash(benchmark::State& state) {
+  alignas(16) std::uint8_t schedule[AESScheduleSize];
+  const TAESEngine& engine = AESSelectEngine();
+  const int rounds = AESExpandKey(engine, Pattern(32, 1).data(), 32, schedule);
+  TGHashKey ghash;
+  ghash.SetKey(Pattern(16, 3).data());
+  TBytes data = Pattern(MessageSize);
+  constexpr std::size_t Run = 32;
+  std::uint8_t counters[16 * Run], stream[16 * Run], tag[16] = {};
+  for (auto _ : state) {
+    std::uint32_t counter = 2;
+    for (std::size_t offset = 0; offset < MessageSize; offset += sizeof stream) {
+      for (std::size_t b = 0; b < Run; ++b, ++counter) {
+        std::uint8_t* block = counters + 16 * b;
+        for (int i = 0; i < 12; ++i) block[i] = static_cast<std::uint8_t>(i);
+        for (int i = 0; i < 4; ++i)
+          block[12 + i] = static_cast<std::uint8_t>(counter >> (24 - 8 * i));
+      }
+      engine.EncryptBlocks(schedule, rounds, counters, stream, Run);
+      for (std::size_t i = 0; i < sizeof stream; ++i) data[offset + i] ^= stream[i];
+      ghash.Absorb(tag, data.data() + offset, Run);
+    }
+    benchmark::DoNotOptimize(tag);
+  }
+  CountBytes(state);
+}
 
 void BM_Primitive_GHash(benchmark::State& state) {
-  const auto data = Pattern(MessageSize);
+  const TBytes data = Pattern(MessageSize);
   TGHashKey key;
-  key.SetKey(Pattern(16).data());
+  key.SetKey(Pattern(16, 3).data());
   std::uint8_t y[16] = {};
   for (auto _ : state) {
     key.Absorb(y, data.data(), MessageSize / 16);
     benchmark::DoNotOptimize(y);
   }
-  Finish(state);
+  CountBytes(state);
 }
 
-BENCHMARK(BM_Primitive_EcbEncrypt);
-BENCHMARK(BM_OpenSSL_EcbEncrypt);
-BENCHMARK(BM_Primitive_EcbDecrypt);
-BENCHMARK(BM_OpenSSL_EcbDecrypt);
-BENCHMARK(BM_OpenSSL_CbcEncrypt);
-BENCHMARK(BM_OpenSSL_CbcDecrypt);
+BENCHMARK(BM_Morvex_ECBx_Decode);
+BENCHMARK(BM_OpenSSL_ECB_Decrypt);
+BENCHMARK(BM_Morvex_CTSx_Decode);
+BENCHMARK(BM_OpenSSL_CBC_Decrypt);
+BENCHMARK(BM_Morvex_CTSx_Encode);
+BENCHMARK(BM_Morvex_CBCx_Encode);
+BENCHMARK(BM_OpenSSL_CBC_Encrypt);
+BENCHMARK(BM_Primitive_CTR_GHash);
+BENCHMARK(BM_OpenSSL_GCM_Encrypt);
 BENCHMARK(BM_Primitive_GHash);
-BENCHMARK(BM_OpenSSL_GcmEncrypt);
 
 }  // namespace
 

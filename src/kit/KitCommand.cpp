@@ -1,5 +1,7 @@
 #include "kit/KitCommand.h"
 
+#include <vector>
+
 #include "platform/AsciiText.h"
 
 namespace {
@@ -21,5 +23,3 @@ const TKitCommand* FindKitCommand(std::string_view word) {
     if (AsciiSameText(command.Word, word)) return &command;
   return nullptr;
 }
-
-const std::vector<TKitCommand>& KitCommands() { return CommandStore(); }

@@ -3,27 +3,24 @@
 // registers itself at start-up, for example:
 //
 //   namespace {
-//   void RunIdentity(const TKitArgs& args) { ... }
-//   constexpr std::string_view kValueOptions[] = {"--base"};
-//   constexpr std::string_view kFlagOptions[] = {"--legacy"};
-//   const bool kRegistered = RegisterKitCommand({"identity", "identity NAME [--base HEX]
-//   [--legacy]",
-//                                                1, 1, kValueOptions, kFlagOptions, RunIdentity});
+//   void RunCrc(const TKitArgs& args) { ... }
+//   constexpr std::string_view kValueOptions[] = {"--start"};
+//   constexpr std::string_view kFlagOptions[] = {"--reflect"};
+//   const bool kRegistered = RegisterKitCommand(
+//       {"crc", "crc TYPE [--start HEX] [--reflect]", 1, 1, kValueOptions, kFlagOptions, RunCrc});
 //   }
 //
 // A word of the kit's interface whose file is not linked answers "<word> is not available yet".
 
 #include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "kit/KitArgs.h"
 
 struct TKitCommand {
   const char* Word;
-  const char* Usage;     // the synopsis shown by --help; may hold several lines
+  const char* Usage;     // the one-line synopsis shown by --help
   std::size_t MinWords;  // positional words after the command word
   std::size_t MaxWords;
   std::span<const std::string_view> ValueOptions;
@@ -35,4 +32,3 @@ struct TKitCommand {
 bool RegisterKitCommand(const TKitCommand& command);
 // The command of this word (ASCII case-insensitive), or null.
 const TKitCommand* FindKitCommand(std::string_view word);
-const std::vector<TKitCommand>& KitCommands();

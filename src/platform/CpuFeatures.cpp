@@ -19,14 +19,18 @@ TCpuFeatures Detect() {
   f.AESNI = (c & bit_AES) != 0;
   f.PCLMULQDQ = (c & bit_PCLMUL) != 0;
   bool ymmSaved = false;
+  bool zmmSaved = false;
   if ((c & bit_OSXSAVE) != 0 && (c & bit_AVX) != 0) {
     unsigned lo = 0, hi = 0;
     __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
     ymmSaved = (lo & 0x6) == 0x6;
+    zmmSaved = (lo & 0xE6) == 0xE6;  // opmask and both ZMM halves as well
   }
   if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0) {
     f.AVX2 = ymmSaved && (b & bit_AVX2) != 0;
+    f.BMI1 = (b & bit_BMI) != 0;
     f.BMI2 = (b & bit_BMI2) != 0;
+    f.AVX512VL = zmmSaved && (b & bit_AVX512F) != 0 && (b & bit_AVX512VL) != 0;
     f.SHANI = (b & bit_SHA) != 0;
   }
 #endif

@@ -101,7 +101,9 @@ void TDECCipher::Init(const void* key, std::int32_t size, const void* iVector,
   // A negative length stands for no vector at all.
   const std::size_t ivLength = iVectorSize > 0 ? Size(iVectorSize) : 0;
 
-  DoInit(key, size);
+  // Algorithms may copy Size bytes from Key unconditionally: never hand them a null pointer.
+  static constexpr std::uint8_t kNoKey = 0;
+  DoInit(key != nullptr ? key : &kNoKey, size);
   if (FAdditionalBufferBackup != nullptr)
     std::memcpy(FAdditionalBufferBackup, FAdditionalBuffer, Size(FAdditionalBufferSize));
 
@@ -172,13 +174,48 @@ void TDECCipher::Done() {
     std::memcpy(FAdditionalBuffer, FAdditionalBufferBackup, Size(FAdditionalBufferSize));
 }
 
-TBytes TDECCipher::CalcMACBytes() {
+TBytes TDECCipher::CalcMACBytes(TDECFormatClass format) {
   Done();
   if (FMode == cmECBx) throw EDECException("Invalid Cipher mode to compute MAC");
-  return TBytes(FBuffer, FBuffer + FBufferSize);
+  return ValidFormat(format)->Encode(TByteView(FBuffer, Size(FBufferSize)));
 }
 
-RawByteString TDECCipher::CalcMAC() { return AsRaw(CalcMACBytes()); }
+RawByteString TDECCipher::CalcMAC(TDECFormatClass format) { return AsRaw(CalcMACBytes(format)); }
+
+TBytes TDECCipher::OneBuffer(TByteView source, bool encoding) {
+  TBytes result(source.size());
+  if (source.empty()) return result;
+  const auto size = static_cast<std::int32_t>(source.size());
+  if (encoding)
+    DoEncode(source.data(), result.data(), size);
+  else
+    DoDecode(source.data(), result.data(), size);
+  return result;
+}
+
+TBytes TDECCipher::EncodeBytes(const TBytes& source, TDECFormatClass format) {
+  return ValidFormat(format)->Encode(OneBuffer(source, true));
+}
+
+TBytes TDECCipher::DecodeBytes(const TBytes& source, TDECFormatClass format) {
+  if (source.empty()) return {};
+  TBytes unformatted = ValidFormat(format)->Decode(source);
+  return OneBuffer(unformatted, false);
+}
+
+RawByteString TDECCipher::EncodeRawByteString(const RawByteString& source, TDECFormatClass format) {
+  TBytes plain(source.begin(), source.end());
+  const TBytes result = EncodeBytes(plain, format);
+  WipeBytes(plain);
+  return AsRaw(result);
+}
+
+RawByteString TDECCipher::DecodeRawByteString(const RawByteString& source, TDECFormatClass format) {
+  TBytes plain = DecodeBytes(TBytes(source.begin(), source.end()), format);
+  RawByteString result = AsRaw(plain);
+  WipeBytes(plain);
+  return result;
+}
 
 void TDECCipher::SetMode(TCipherMode mode) {
   if (mode == FMode) return;

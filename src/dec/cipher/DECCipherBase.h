@@ -17,6 +17,7 @@
 #include <string>
 
 #include "dec/cipher/DECBaseClass.h"
+#include "dec/format/DECFormatBase.h"
 
 enum TCipherMode : std::uint8_t {
   cmCTSx,
@@ -112,10 +113,19 @@ class TDECCipher : public TDECObject {
   // Finishes the message and rewinds to the prepared initialisation vector.
   virtual void Done();
 
-  // Done, then the work buffer: the encryption of the final feedback. EDECException in
-  // cmECBx (after Done has run).
-  TBytes CalcMACBytes();
-  RawByteString CalcMAC();
+  // Done, then Format's encoding of the work buffer: the encryption of the final
+  // feedback. EDECException in cmECBx (after Done has run). No format: bytes unchanged.
+  TBytes CalcMACBytes(TDECFormatClass format = nullptr);
+  RawByteString CalcMAC(TDECFormatClass format = nullptr);
+
+  // One DoEncode / DoDecode over the whole input, no block mode (a block cipher needs
+  // exactly one buffer), then Format's encoding; decoding undoes Format's encoding first.
+  // Empty input gives an empty result. TDECFormattedCipher's one-argument EncodeBytes /
+  // DecodeBytes are the mode-aware operations.
+  TBytes EncodeBytes(const TBytes& source, TDECFormatClass format);
+  TBytes DecodeBytes(const TBytes& source, TDECFormatClass format);
+  RawByteString EncodeRawByteString(const RawByteString& source, TDECFormatClass format);
+  RawByteString DecodeRawByteString(const RawByteString& source, TDECFormatClass format);
 
   TCipherMode Mode() const { return FMode; }
   // Finishes a running message first; then the block mode adjusts (cmGCM needs 16-byte
@@ -135,7 +145,8 @@ class TDECCipher : public TDECObject {
   virtual bool SetVersionProperty(std::int32_t version);
 
  protected:
-  // Builds the key schedule in FAdditionalBuffer from Size key bytes (Size <= KeySize).
+  // Builds the key schedule in FAdditionalBuffer from Size key bytes (Size <= KeySize;
+  // Key is never null, also when Size is 0).
   virtual void DoInit(const void* key, std::int32_t size) = 0;
   // Encrypts one buffer of FBufferSize bytes (stream ciphers: any size). Source and Dest
   // may be the same memory.
@@ -175,5 +186,6 @@ class TDECCipher : public TDECObject {
 
  private:
   static std::size_t Size(std::int32_t n) { return static_cast<std::size_t>(n); }
+  TBytes OneBuffer(TByteView source, bool encoding);
   TCipherContext FContext;
 };

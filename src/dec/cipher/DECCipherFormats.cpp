@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dec/cipher/DECStreamChunk.h"
+#include "dec/cipher/DECUtf16.h"
 #include "dec/cipher/DECUtil.h"
 #include "platform/Stream.h"
 
@@ -55,6 +56,87 @@ TBytes TDECFormattedCipher::DecodeBytes(const TBytes& source) {
     WipeBytes(result);
     return stripped;
   }
+  return result;
+}
+
+// Strings ----------------------------------------------------------------------------
+
+namespace {
+
+TBytes RawBytes(const RawByteString& raw) { return TBytes(raw.begin(), raw.end()); }
+
+// Format text is ASCII: one character per byte.
+std::u16string WidenText(TByteView text) { return std::u16string(text.begin(), text.end()); }
+TBytes NarrowText(const std::u16string& text) {
+  TBytes bytes;
+  bytes.reserve(text.size());
+  for (char16_t c : text) bytes.push_back(c <= 0xFF ? static_cast<std::uint8_t>(c) : '?');
+  return bytes;
+}
+
+}  // namespace
+
+TBytes TDECFormattedCipher::EncodeText(TBytes plain, TDECFormatClass format) {
+  if (plain.empty() && FPaddingClass == nullptr) return {};
+  TBytes encoded;
+  try {
+    encoded = EncodeBytes(plain);
+  } catch (...) {
+    WipeBytes(plain);
+    throw;
+  }
+  WipeBytes(plain);
+  return ValidFormat(format)->Encode(encoded);
+}
+
+TBytes TDECFormattedCipher::DecodeText(const TBytes& text, TDECFormatClass format) {
+  if (text.empty() && FPaddingClass == nullptr) return {};
+  return DecodeBytes(ValidFormat(format)->Decode(text));
+}
+
+TBytes TDECFormattedCipher::EncodeStringToBytes(const RawByteString& source,
+                                                TDECFormatClass format) {
+  return EncodeText(RawBytes(source), format);
+}
+
+TBytes TDECFormattedCipher::EncodeStringToBytes(const std::u16string& source,
+                                                TDECFormatClass format) {
+  return EncodeText(Utf16LEBytes(source), format);
+}
+
+RawByteString TDECFormattedCipher::EncodeStringToString(const RawByteString& source,
+                                                        TDECFormatClass format) {
+  return AsRaw(EncodeText(RawBytes(source), format));
+}
+
+std::u16string TDECFormattedCipher::EncodeStringToString(const std::u16string& source,
+                                                         TDECFormatClass format) {
+  return WidenText(EncodeText(Utf16LEBytes(source), format));
+}
+
+TBytes TDECFormattedCipher::DecodeStringToBytes(const RawByteString& source,
+                                                TDECFormatClass format) {
+  return DecodeText(RawBytes(source), format);
+}
+
+TBytes TDECFormattedCipher::DecodeStringToBytes(const std::u16string& source,
+                                                TDECFormatClass format) {
+  return DecodeText(NarrowText(source), format);
+}
+
+RawByteString TDECFormattedCipher::DecodeStringToString(const RawByteString& source,
+                                                        TDECFormatClass format) {
+  TBytes plain = DecodeText(RawBytes(source), format);
+  RawByteString result = AsRaw(plain);
+  WipeBytes(plain);
+  return result;
+}
+
+std::u16string TDECFormattedCipher::DecodeStringToString(const std::u16string& source,
+                                                         TDECFormatClass format) {
+  TBytes plain = DecodeText(NarrowText(source), format);
+  std::u16string result = Utf16FromLEBytes(plain);
+  WipeBytes(plain);
   return result;
 }
 

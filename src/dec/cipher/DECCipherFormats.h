@@ -37,6 +37,23 @@ class TDECFormattedCipher : public TDECCipherModes {
   void DecodeFile(const std::string& sourceFileName, const std::string& destFileName,
                   const TDECProgressEvent& onProgress = {});
 
+  // Strings: a raw byte string byte for byte, a UTF-16 string (the library's string and
+  // wide string alike) as its UTF-16LE bytes. Encoding pads the bytes, encodes them in the
+  // current mode and passes them through Format's encoding (no format: bytes unchanged);
+  // the ToString forms return that text as a string of the same kind. Decoding reverses
+  // the order. An empty input gives an empty result without touching the cipher when no
+  // padding is selected.
+  TBytes EncodeStringToBytes(const RawByteString& source, TDECFormatClass format = nullptr);
+  TBytes EncodeStringToBytes(const std::u16string& source, TDECFormatClass format = nullptr);
+  RawByteString EncodeStringToString(const RawByteString& source, TDECFormatClass format = nullptr);
+  std::u16string EncodeStringToString(const std::u16string& source,
+                                      TDECFormatClass format = nullptr);
+  TBytes DecodeStringToBytes(const RawByteString& source, TDECFormatClass format = nullptr);
+  TBytes DecodeStringToBytes(const std::u16string& source, TDECFormatClass format = nullptr);
+  RawByteString DecodeStringToString(const RawByteString& source, TDECFormatClass format = nullptr);
+  std::u16string DecodeStringToString(const std::u16string& source,
+                                      TDECFormatClass format = nullptr);
+
   TDECPaddingClass PaddingClass() const { return FPaddingClass; }
 
  protected:
@@ -47,6 +64,8 @@ class TDECFormattedCipher : public TDECCipherModes {
  private:
   void ProcessStream(TStream& source, TStream& dest, std::int64_t dataSize,
                      const TDECProgressEvent& onProgress, bool encoding);
+  TBytes EncodeText(TBytes plain, TDECFormatClass format);
+  TBytes DecodeText(const TBytes& text, TDECFormatClass format);
   void ProcessFile(const std::string& sourceFileName, const std::string& destFileName,
                    const TDECProgressEvent& onProgress, bool encoding);
 };

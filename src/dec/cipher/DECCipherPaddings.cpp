@@ -1,11 +1,13 @@
 #include "dec/cipher/DECCipherPaddings.h"
 
+#include "dec/cipher/DECRandom.h"
 #include "dec/cipher/DECUtf16.h"
 #include "dec/cipher/DECUtil.h"
 
 const TPKCS7Padding PKCS7Padding;
 const TPKCS5Padding PKCS5Padding;
 const TANSI_X9_23_Padding ANSI_X9_23_Padding;
+const TISO10126Padding ISO10126Padding;
 const TISO7816Padding ISO7816Padding;
 
 namespace {
@@ -40,8 +42,9 @@ RawByteString RawFromBytes(const TBytes& bytes) { return AsRaw(bytes); }
 
 void TFixedBytePadding::CheckBlockSize(std::int32_t blockSize) const {
   if (!IsBlockSizeValid(blockSize))
+    // The message names its arguments out of order; FormatText fills them as they appear.
     throw EDECCipherException::CreateFmt("Unsupported block size of %1:d for %0:s padding",
-                                         ClassName(), blockSize);
+                                         blockSize, ClassName());
 }
 
 std::int32_t TFixedBytePadding::GetPaddingLength(std::int32_t dataSize,
@@ -128,6 +131,15 @@ bool TANSI_X9_23_Padding::HasValidPadding(const TBytes& data, std::int32_t block
   return HasValidFrame(data, blockSize);
 }
 
+// ISO 10126 --------------------------------------------------------------------------
+
+std::uint8_t TISO10126Padding::GetPaddingByte(std::int32_t paddingLength, bool isLastByte) const {
+  if (isLastByte) return static_cast<std::uint8_t>(paddingLength);
+  std::uint8_t b = 0;
+  RandomBuffer(&b, 1);
+  return b;
+}
+
 // ISO 7816-4 -------------------------------------------------------------------------
 
 bool TISO7816Padding::IsBlockSizeValid(std::int32_t blockSize) const { return blockSize >= 1; }
@@ -177,6 +189,8 @@ TDECPaddingClass PaddingClassOf(TPaddingMode mode) {
       return &PKCS7Padding;
     case pmANSI_X9_23:
       return &ANSI_X9_23_Padding;
+    case pmISO10126:
+      return &ISO10126Padding;
     case pmISO7816:
       return &ISO7816Padding;
     default:

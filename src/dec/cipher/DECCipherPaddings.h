@@ -86,6 +86,15 @@ class TANSI_X9_23_Padding : public TFixedBytePadding {
   std::uint8_t GetPaddingByte(std::int32_t paddingLength, bool isLastByte) const override;
 };
 
+// Random bytes, then the padding length; checked like ANSI X9.23.
+class TISO10126Padding : public TANSI_X9_23_Padding {
+ public:
+  const char* ClassName() const override { return "TISO10126Padding"; }
+
+ protected:
+  std::uint8_t GetPaddingByte(std::int32_t paddingLength, bool isLastByte) const override;
+};
+
 // 0x80, then zeros; the zeros are not limited to one block when removing.
 class TISO7816Padding : public TFixedBytePadding {
  public:
@@ -105,6 +114,7 @@ class TISO7816Padding : public TFixedBytePadding {
 extern const TPKCS7Padding PKCS7Padding;
 extern const TPKCS5Padding PKCS5Padding;
 extern const TANSI_X9_23_Padding ANSI_X9_23_Padding;
+extern const TISO10126Padding ISO10126Padding;
 extern const TISO7816Padding ISO7816Padding;
 
 // The padding class of a padding mode; none for pmNone. EDECCipherException "Padding mode

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "dec/cipher/DECUtil.h"
+#include "dec/format/DECFormatBase.h"
 #include "platform/ByteOrder.h"
 
 constinit const TDECHashClassDesc TDECHash::ClassDesc{
@@ -224,9 +225,10 @@ std::string TDECHash::DigestAsString(TDECFormatClass format) {
 }
 
 RawByteString TDECHash::DigestAsRawByteString(TDECFormatClass format) {
-  Assert(format == nullptr, "Text formats are not available yet");
   TBytes digest = DigestAsBytes();
-  RawByteString result = AsRaw(digest);
+  TBytes encoded = ValidFormat(format)->Encode(digest);
+  RawByteString result = AsRaw(encoded);
   WipeBytes(digest);
+  WipeBytes(encoded);
   return result;
 }

@@ -29,7 +29,7 @@ TTestCipher_OracleAES::~TTestCipher_OracleAES() {
 }
 
 void TTestCipher_OracleAES::DoInit(const void* key, std::int32_t size) {
-  std::memcpy(FAdditionalBuffer, key, static_cast<std::size_t>(size));
+  if (size > 0) std::memcpy(FAdditionalBuffer, key, static_cast<std::size_t>(size));
   EVP_CIPHER_CTX_free(FEncrypt);
   EVP_CIPHER_CTX_free(FDecrypt);
   FEncrypt = EVP_CIPHER_CTX_new();
@@ -61,7 +61,7 @@ TCipherContext TTestCipher_Toy64::Context() {
 }
 
 void TTestCipher_Toy64::DoInit(const void* key, std::int32_t size) {
-  std::memcpy(FAdditionalBuffer, key, static_cast<std::size_t>(size));
+  if (size > 0) std::memcpy(FAdditionalBuffer, key, static_cast<std::size_t>(size));
 }
 
 void TTestCipher_Toy64::DoEncode(const void* source, void* dest, std::int32_t size) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "RecordingHash.h"
+#include "dec/format/DECFormat.h"
 #include "dec/hash/DECHash.h"
+#include "platform/Stream.h"
 #include "support/OpenSSLOracle.h"
 #include "support/TestSupport.h"
 
@@ -116,6 +118,21 @@ TEST(HashBase, OneShotFormsAndStrings) {
   EXPECT_EQ(ToHex(AsView(sha.CalcString(RawByteString("abc")))),
             ToHex(OpenSSLDigest("SHA256", TBytes{'a', 'b', 'c'})));
   EXPECT_EQ(ToHex(sha.CalcBuffer("abc", -3)), empty);
+}
+
+TEST(HashBase, DigestInTextFormats) {
+  THash_SHA1 sha;
+  const std::string abc = "A9993E364706816ABA3E25717850C26C9CD0D89D";
+  EXPECT_EQ(sha.CalcString(RawByteString("abc"), &TFormat_HEX::ClassDesc), abc);
+  EXPECT_EQ(sha.DigestAsString(&TFormat_HEX::ClassDesc), abc);
+  EXPECT_EQ(sha.DigestAsRawByteString(&TFormat_HEXL::ClassDesc),
+            "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(sha.DigestAsRawByteString(), AsRaw(sha.DigestAsBytes()));
+  TMemoryStream stream(TBytes{'a', 'b', 'c'});
+  EXPECT_EQ(sha.CalcStream(&stream, -1, &TFormat_HEX::ClassDesc), abc);
+  EXPECT_EQ(
+      sha.CalcString(std::u16string(u"abc"), &TFormat_HEX::ClassDesc),
+      TFormat_HEX::ClassDesc.Encode(AsRaw(OpenSSLDigest("SHA1", TBytes{'a', 0, 'b', 0, 'c', 0}))));
 }
 
 TEST(HashBase, FinalByteLength) {

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 #include "dec/hash/DECHash.h"
 #include "platform/CpuFeatures.h"
@@ -33,8 +30,14 @@ const ShaCase kShaCases[] = {
 // Runs a test body once on the fast paths (where the processor has them) and once portable.
 class ShaPaths : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { SetPortableForced(GetParam()); }
-  void TearDown() override { SetPortableForced(false); }
+  void SetUp() override {
+    saved_ = PortableForced();
+    SetPortableForced(GetParam());
+  }
+  void TearDown() override { SetPortableForced(saved_); }
+
+ private:
+  bool saved_ = false;
 };
 
 TBytes HashInParts(TDECHash& hash, const TBytes& data, std::initializer_list<std::size_t> cuts) {

@@ -21,6 +21,11 @@ struct TAESEngine {
   void (*EncryptChain)(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
                        const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
                        bool accumulate);
+  // Its inverse, which runs eight blocks wide: M_i = D(C_i) XOR F, then F = C_i or, with
+  // Accumulate, F = F XOR C_i. In and Out may be the same memory.
+  void (*DecryptChain)(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
+                       const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+                       bool accumulate);
   // SubWord of the key expansion (four S-box look-ups), on a little-endian word.
   std::uint32_t (*SubWord)(std::uint32_t word);
   // InvMixColumns of one round key, in place.

@@ -121,6 +121,62 @@ void EncryptChain(const std::uint8_t* schedule, int rounds, std::uint8_t feedbac
   }
 }
 
+// Decryption is not chained through the cipher, so a group of blocks runs side by side.
+// The ciphertext is read again from memory after the rounds rather than kept in registers
+// (which would spill); nothing of the group is stored before that, so in place is safe.
+template <int Rounds, bool Accumulate, int Width>
+MORVEX_AESNI_TARGET inline void DecryptChainGroup(const std::uint8_t* rk, __m128i& f,
+                                                  const std::uint8_t* in, std::uint8_t* out) {
+  __m128i b[Width];
+  const __m128i first = Load(rk);
+  for (int i = 0; i < Width; ++i) b[i] = Load(in + 16 * i) ^ first;
+  for (int r = 1; r < Rounds; ++r) {
+    const __m128i k = Load(rk + 16 * r);
+    for (int i = 0; i < Width; ++i) b[i] = _mm_aesdec_si128(b[i], k);
+  }
+  const __m128i last = Load(rk + 16 * Rounds);
+  for (int i = 0; i < Width; ++i) {
+    b[i] = _mm_aesdeclast_si128(b[i], last) ^ f;
+    const __m128i c = Load(in + 16 * i);
+    f = Accumulate ? f ^ c : c;
+  }
+  for (int i = 0; i < Width; ++i) Store(out + 16 * i, b[i]);
+}
+
+template <int Rounds, bool Accumulate>
+MORVEX_AESNI_TARGET void DecryptChainRun(const std::uint8_t* rk, std::uint8_t* feedback,
+                                         const std::uint8_t* in, std::uint8_t* out,
+                                         std::size_t blocks) {
+  __m128i f = Load(feedback);
+  for (; blocks >= 8; blocks -= 8, in += 128, out += 128)
+    DecryptChainGroup<Rounds, Accumulate, 8>(rk, f, in, out);
+  for (; blocks > 0; --blocks, in += 16, out += 16)
+    DecryptChainGroup<Rounds, Accumulate, 1>(rk, f, in, out);
+  Store(feedback, f);
+}
+
+template <int Rounds>
+void DecryptChainFor(const std::uint8_t* rk, std::uint8_t* feedback, const std::uint8_t* in,
+                     std::uint8_t* out, std::size_t blocks, bool accumulate) {
+  if (accumulate)
+    DecryptChainRun<Rounds, true>(rk, feedback, in, out, blocks);
+  else
+    DecryptChainRun<Rounds, false>(rk, feedback, in, out, blocks);
+}
+
+void DecryptChain(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
+                  const std::uint8_t* in, std::uint8_t* out, std::size_t blocks, bool accumulate) {
+  const std::uint8_t* rk = schedule + AESScheduleSize / 2;
+  switch (rounds) {
+    case 10:
+      return DecryptChainFor<10>(rk, feedback, in, out, blocks, accumulate);
+    case 12:
+      return DecryptChainFor<12>(rk, feedback, in, out, blocks, accumulate);
+    default:
+      return DecryptChainFor<14>(rk, feedback, in, out, blocks, accumulate);
+  }
+}
+
 // AESKEYGENASSIST substitutes dword 1 into dword 0 (with a zero round constant).
 MORVEX_AESNI_TARGET std::uint32_t SubWord(std::uint32_t word) {
   const __m128i v = _mm_set_epi32(0, 0, static_cast<int>(word), 0);
@@ -133,7 +189,7 @@ MORVEX_AESNI_TARGET void InvMixRoundKey(std::uint8_t* roundKey) {
 
 }  // namespace
 
-const TAESEngine AESNIEngine{&EncryptBlocks, &DecryptBlocks, &EncryptChain, &SubWord,
-                             &InvMixRoundKey};
+const TAESEngine AESNIEngine{&EncryptBlocks, &DecryptBlocks, &EncryptChain,
+                             &DecryptChain,  &SubWord,       &InvMixRoundKey};
 
 #endif

@@ -2,6 +2,7 @@
 // rows, which keeps the cache footprint small); the last round and the key expansion use
 // only the 256-byte S-boxes. No branch depends on key or data.
 #include <bit>
+#include <cstring>
 
 #include "dec/cipher/algorithms/AESEngines.h"
 #include "dec/cipher/algorithms/AESTables.h"
@@ -73,6 +74,19 @@ void EncryptChain(const std::uint8_t* schedule, int rounds, std::uint8_t feedbac
   }
 }
 
+void DecryptChain(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
+                  const std::uint8_t* in, std::uint8_t* out, std::size_t blocks, bool accumulate) {
+  for (; blocks > 0; --blocks, in += 16, out += 16) {
+    std::uint8_t cipher[16];
+    std::memcpy(cipher, in, 16);
+    DecryptBlocks(schedule, rounds, cipher, out, 1);
+    for (int i = 0; i < 16; ++i) {
+      out[i] ^= feedback[i];
+      feedback[i] = static_cast<std::uint8_t>(accumulate ? feedback[i] ^ cipher[i] : cipher[i]);
+    }
+  }
+}
+
 std::uint32_t SubWord(std::uint32_t word) {
   return Substituted(aes_tables::SBox, word, word, word, word);
 }
@@ -94,5 +108,5 @@ void InvMixRoundKey(std::uint8_t* roundKey) {
 
 }  // namespace
 
-const TAESEngine AESPortableEngine{&EncryptBlocks, &DecryptBlocks, &EncryptChain, &SubWord,
-                                   &InvMixRoundKey};
+const TAESEngine AESPortableEngine{&EncryptBlocks, &DecryptBlocks, &EncryptChain,
+                                   &DecryptChain,  &SubWord,       &InvMixRoundKey};

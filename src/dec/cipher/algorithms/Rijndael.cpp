@@ -29,7 +29,7 @@ void TCipher_Rijndael::DoInit(const void* key, std::int32_t size) {
   const std::size_t given = static_cast<std::size_t>(size);
   const std::size_t padded = given <= 16 ? 16 : given <= 24 ? 24 : 32;
   std::uint8_t material[32] = {};
-  std::memcpy(material, key, given);
+  if (given > 0) std::memcpy(material, key, given);  // an empty key may come as a null pointer
   FEngine = &AESSelectEngine();
   FRounds = AESExpandKey(*FEngine, material, padded, FAdditionalBuffer);
   WipeBuffer(material, sizeof material);
@@ -57,22 +57,35 @@ void TCipher_Rijndael::DoDecodeBlocks(const std::uint8_t* source, std::uint8_t* 
   FEngine->DecryptBlocks(FAdditionalBuffer, FRounds, source, dest, count);
 }
 
-std::int32_t TCipher_Rijndael::EncodeChain(const std::uint8_t* source, std::uint8_t* dest,
-                                           std::int32_t size, bool accumulate) {
+std::int32_t TCipher_Rijndael::Chain(decltype(TAESEngine::EncryptChain) chain,
+                                     const std::uint8_t* source, std::uint8_t* dest,
+                                     std::int32_t size, bool accumulate) {
   const std::int32_t blocks = size > 0 ? size / 16 : 0;
-  FEngine->EncryptChain(FAdditionalBuffer, FRounds, FFeedback, source, dest,
-                        static_cast<std::size_t>(blocks), accumulate);
+  chain(FAdditionalBuffer, FRounds, FFeedback, source, dest, static_cast<std::size_t>(blocks),
+        accumulate);
   return 16 * blocks;
 }
 
 void TCipher_Rijndael::EncodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
                                   std::int32_t size) {
-  const std::int32_t done = EncodeChain(source, dest, size, false);
+  const std::int32_t done = Chain(FEngine->EncryptChain, source, dest, size, false);
   TDECFormattedCipher::EncodeCBCx(source + done, dest + done, size - done);
 }
 
 void TCipher_Rijndael::EncodeCTSx(const std::uint8_t* source, std::uint8_t* dest,
                                   std::int32_t size) {
-  const std::int32_t done = EncodeChain(source, dest, size, true);
+  const std::int32_t done = Chain(FEngine->EncryptChain, source, dest, size, true);
   TDECFormattedCipher::EncodeCTSx(source + done, dest + done, size - done);
+}
+
+void TCipher_Rijndael::DecodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
+                                  std::int32_t size) {
+  const std::int32_t done = Chain(FEngine->DecryptChain, source, dest, size, false);
+  TDECFormattedCipher::DecodeCBCx(source + done, dest + done, size - done);
+}
+
+void TCipher_Rijndael::DecodeCTSx(const std::uint8_t* source, std::uint8_t* dest,
+                                  std::int32_t size) {
+  const std::int32_t done = Chain(FEngine->DecryptChain, source, dest, size, true);
+  TDECFormattedCipher::DecodeCTSx(source + done, dest + done, size - done);
 }

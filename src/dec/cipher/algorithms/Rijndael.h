@@ -23,17 +23,21 @@ class TCipher_Rijndael : public TDECFormattedCipher {
   void DoDecode(const void* source, void* dest, std::int32_t size) override;
   void DoEncodeBlocks(const std::uint8_t* source, std::uint8_t* dest, std::size_t count) override;
   void DoDecodeBlocks(const std::uint8_t* source, std::uint8_t* dest, std::size_t count) override;
-  // The whole blocks of the two chaining encoders run as one chain with the feedback kept
-  // in registers; a final partial block is left to the general mode code.
+  // The whole blocks of the two chaining modes run in the AES engine with the feedback kept
+  // in registers (decoding eight blocks wide); a final partial block is left to the general
+  // mode code.
   void EncodeCBCx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) override;
   void EncodeCTSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) override;
+  void DecodeCBCx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) override;
+  void DecodeCTSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) override;
 
   std::int32_t FRounds = 0;
 
  private:
-  // Whole blocks of Size, encrypted as a chain from the feedback register.
-  std::int32_t EncodeChain(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size,
-                           bool accumulate);
+  // Runs the whole blocks of Size through a chain function of the engine from the feedback
+  // register; returns the bytes done.
+  std::int32_t Chain(decltype(TAESEngine::EncryptChain) chain, const std::uint8_t* source,
+                     std::uint8_t* dest, std::int32_t size, bool accumulate);
 
   const TAESEngine* FEngine = &AESSelectEngine();
 };

@@ -72,7 +72,7 @@ void SHA1CompressPortable(std::uint32_t state[5], const std::uint8_t* blocks, st
 
 void THash_SHA0::InitState() {
   THashBaseMD4::InitState();
-  FUseShaNi = CpuFeatures().SHANI && CpuFeatures().SSE41;
+  FUseShaNi = CpuFeatures().SHANI;
 }
 
 void THash_SHA0::TransformBlock(const std::uint8_t* block) { TransformBlocks(block, 1); }

@@ -1,17 +1,18 @@
 #include "dec/hash/algorithms/HashSHA512.h"
 
 #include <bit>
+#include <utility>
 
+#include "dec/hash/algorithms/SHA512Rounds.h"
 #include "dec/hash/algorithms/SHACompress.h"
 #include "platform/ByteOrder.h"
+#include "platform/CpuFeatures.h"
 
 DEC_DEFINE_HASH_CLASS(THash_SHA384, TDECHashExtended);
 DEC_DEFINE_HASH_CLASS(THash_SHA512, THash_SHA384);
 
-namespace {
-
 // FIPS 180-4, 4.2.3.
-constexpr std::uint64_t kRoundConstants[80] = {
+const std::uint64_t SHA512RoundConstants[80] = {
     0x428a2f98d728ae22, 0x7137449123ef65cd, 0xb5c0fbcfec4d3b2f, 0xe9b5dba58189dbbc,
     0x3956c25bf348b538, 0x59f111f1b605d019, 0x923f82a4af194f9b, 0xab1c5ed5da6d8118,
     0xd807aa98a3030242, 0x12835b0145706fbe, 0x243185be4ee4b28c, 0x550c7dc3d5ffb4e2,
@@ -33,14 +34,33 @@ constexpr std::uint64_t kRoundConstants[80] = {
     0x28db77f523047d84, 0x32caab7b40c72493, 0x3c9ebe0a15c9bebc, 0x431d67c49c100d4c,
     0x4cc5d4becb3e42b6, 0x597f299cfc657e2a, 0x5fcb6fab3ad6faec, 0x6c44198c4a475817};
 
+namespace {
+
+// Eight rounds from round I on, with the message words from Word(i).
+template <int I, typename WordFn>
+[[gnu::always_inline]] inline void EightRounds(TSHA512Work& s, WordFn& word) {
+  SHA512Round<0>(s, SHA512RoundConstants[I] + word(I));
+  SHA512Round<1>(s, SHA512RoundConstants[I + 1] + word(I + 1));
+  SHA512Round<2>(s, SHA512RoundConstants[I + 2] + word(I + 2));
+  SHA512Round<3>(s, SHA512RoundConstants[I + 3] + word(I + 3));
+  SHA512Round<4>(s, SHA512RoundConstants[I + 4] + word(I + 4));
+  SHA512Round<5>(s, SHA512RoundConstants[I + 5] + word(I + 5));
+  SHA512Round<6>(s, SHA512RoundConstants[I + 6] + word(I + 6));
+  SHA512Round<7>(s, SHA512RoundConstants[I + 7] + word(I + 7));
+}
+
+template <typename WordFn, int... G>
+[[gnu::always_inline]] inline void AllRounds(TSHA512Work& s, WordFn& word,
+                                             std::integer_sequence<int, G...>) {
+  (EightRounds<8 * G>(s, word), ...);
+}
+
 }  // namespace
 
 void SHA512CompressPortable(std::uint64_t state[8], const std::uint8_t* p, std::size_t count) {
   for (; count > 0; --count, p += 128) {
     std::uint64_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = LoadBE64(p + 8 * i);
-    std::uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
-    std::uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
     auto word = [&w](int i) {
       if (i < 16) return w[i];
       const std::uint64_t w15 = w[(i + 1) & 15], w2 = w[(i + 14) & 15];
@@ -49,41 +69,15 @@ void SHA512CompressPortable(std::uint64_t state[8], const std::uint8_t* p, std::
       w[i & 15] += s0 + w[(i + 9) & 15] + s1;
       return w[i & 15];
     };
-    // One round; the callers rotate the roles of the eight variables instead of moving them.
-    auto round = [&word](std::uint64_t va, std::uint64_t vb, std::uint64_t vc, std::uint64_t& vd,
-                         std::uint64_t ve, std::uint64_t vf, std::uint64_t vg, std::uint64_t& vh,
-                         int i) {
-      const std::uint64_t s1 = std::rotr(ve, 14) ^ std::rotr(ve, 18) ^ std::rotr(ve, 41);
-      const std::uint64_t ch = vg ^ (ve & (vf ^ vg));
-      const std::uint64_t t1 = vh + s1 + ch + kRoundConstants[i] + word(i);
-      const std::uint64_t s0 = std::rotr(va, 28) ^ std::rotr(va, 34) ^ std::rotr(va, 39);
-      const std::uint64_t maj = (va & vb) | (vc & (va | vb));
-      vd += t1;
-      vh = t1 + s0 + maj;
-    };
-#pragma GCC unroll 10
-    for (int i = 0; i < 80; i += 8) {
-      round(a, b, c, d, e, f, g, h, i);
-      round(h, a, b, c, d, e, f, g, i + 1);
-      round(g, h, a, b, c, d, e, f, i + 2);
-      round(f, g, h, a, b, c, d, e, i + 3);
-      round(e, f, g, h, a, b, c, d, i + 4);
-      round(d, e, f, g, h, a, b, c, i + 5);
-      round(c, d, e, f, g, h, a, b, i + 6);
-      round(b, c, d, e, f, g, h, a, i + 7);
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
+    TSHA512Work s;
+    SHA512LoadWork(s, state);
+    AllRounds(s, word, std::make_integer_sequence<int, 10>());
+    SHA512AddWork(state, s);
   }
 }
 
 void THash_SHA384::InitState() {
+  FUseAvx512 = CpuFeatures().AVX512VL && CpuFeatures().BMI2;
   static constexpr std::uint64_t kInitial[8] = {
       0xcbbb9d5dc1059ed8, 0x629a292a367cd507, 0x9159015a3070dd17, 0x152fecd8f70e5939,
       0x67332667ffc00b31, 0x8eb44a8768581511, 0xdb0c2e0d64f98fa7, 0x47b5481dbefa4fa4};
@@ -91,6 +85,7 @@ void THash_SHA384::InitState() {
 }
 
 void THash_SHA512::InitState() {
+  THash_SHA384::InitState();
   static constexpr std::uint64_t kInitial[8] = {
       0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1,
       0x510e527fade682d1, 0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b, 0x5be0cd19137e2179};
@@ -100,7 +95,10 @@ void THash_SHA512::InitState() {
 void THash_SHA384::TransformBlock(const std::uint8_t* block) { TransformBlocks(block, 1); }
 
 void THash_SHA384::TransformBlocks(const std::uint8_t* blocks, std::size_t count) {
-  SHA512CompressPortable(FDigest, blocks, count);
+  if (FUseAvx512)
+    SHA512CompressAvx512(FDigest, blocks, count);
+  else
+    SHA512CompressPortable(FDigest, blocks, count);
 }
 
 void THash_SHA384::FinishState() {

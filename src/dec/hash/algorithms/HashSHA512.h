@@ -11,6 +11,7 @@ class THash_SHA384 : public TDECHashExtended {
   static std::uint32_t BlockSize() { return 128; }
 
  protected:
+  // Also chooses the compression path for the message (vector schedule where available).
   void InitState() override;
   void TransformBlock(const std::uint8_t* block) override;
   void TransformBlocks(const std::uint8_t* blocks, std::size_t count) override;
@@ -18,6 +19,7 @@ class THash_SHA384 : public TDECHashExtended {
   std::uint8_t* Digest() override { return reinterpret_cast<std::uint8_t*>(FDigest); }
 
   std::uint64_t FDigest[8] = {};
+  bool FUseAvx512 = false;
 };
 
 class THash_SHA512 : public THash_SHA384 {

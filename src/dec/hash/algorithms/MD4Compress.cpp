@@ -43,8 +43,8 @@ void MD5Transform(std::uint32_t state[4], const std::uint8_t* block) {
   std::uint32_t x[16];
   LoadWords(x, block);
   std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-  static constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23},
-                                       {6, 10, 15, 21}};
+  static constexpr int kShift[4][4] = {
+      {7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
   const std::uint32_t* t = MD5SineTable;
 #pragma GCC unroll 16
   for (int i = 0; i < 16; ++i)
@@ -55,9 +55,11 @@ void MD5Transform(std::uint32_t state[4], const std::uint8_t* block) {
            b + std::rotl(a + ((d & b) | (~d & c)) + x[(5 * i + 1) % 16] + t[i], kShift[1][i % 4]));
 #pragma GCC unroll 16
   for (int i = 32; i < 48; ++i)
-    Rotate(a, b, c, d, b + std::rotl(a + (b ^ c ^ d) + x[(3 * i + 5) % 16] + t[i], kShift[2][i % 4]));
+    Rotate(a, b, c, d,
+           b + std::rotl(a + (b ^ c ^ d) + x[(3 * i + 5) % 16] + t[i], kShift[2][i % 4]));
 #pragma GCC unroll 16
   for (int i = 48; i < 64; ++i)
-    Rotate(a, b, c, d, b + std::rotl(a + (c ^ (b | ~d)) + x[(7 * i) % 16] + t[i], kShift[3][i % 4]));
+    Rotate(a, b, c, d,
+           b + std::rotl(a + (c ^ (b | ~d)) + x[(7 * i) % 16] + t[i], kShift[3][i % 4]));
   state[0] += a, state[1] += b, state[2] += c, state[3] += d;
 }

@@ -14,6 +14,8 @@ void SHA256CompressPortable(std::uint32_t state[8], const std::uint8_t* blocks, 
 void SHA256CompressShaNi(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
 
 void SHA512CompressPortable(std::uint64_t state[8], const std::uint8_t* blocks, std::size_t count);
+// The message schedule runs in AVX-512VL vectors beside the scalar rounds (needs BMI2 too).
+void SHA512CompressAvx512(std::uint64_t state[8], const std::uint8_t* blocks, std::size_t count);
 
 // The SHA-256 round constants (FIPS 180-4, 4.2.2), shared by both forms.
 extern const std::uint32_t SHA256RoundConstants[64];

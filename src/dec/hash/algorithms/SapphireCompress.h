@@ -8,7 +8,7 @@
 inline constexpr int SapphireMaxDigestSize = 64;
 
 struct TSapphireState {
-  std::uint32_t Cards[256];  // values 0..255
+  std::uint32_t Cards[256];                                // values 0..255
   std::uint32_t Rotor, Ratchet, Avalanche, Plain, Cipher;  // used modulo 256
 };
 

@@ -12,7 +12,8 @@ inline void RoundFunction(const TWhirlpoolTables& t, const std::uint64_t in[8],
                           const std::uint64_t key[8], std::uint64_t out[8]) {
   for (int i = 0; i < 8; ++i) {
     std::uint64_t v = key[i];
-    for (int k = 0; k < 8; ++k) v ^= t.C[k][static_cast<std::uint8_t>(in[(i - k + 8) & 7] >> (56 - 8 * k))];
+    for (int k = 0; k < 8; ++k)
+      v ^= t.C[k][static_cast<std::uint8_t>(in[(i - k + 8) & 7] >> (56 - 8 * k))];
     out[i] = v;
   }
 }

@@ -91,12 +91,12 @@ TEST(AESPrimitive, MatchesOpenSslEcb) {
 }
 
 // CBC chaining against OpenSSL; the accumulating chain against its definition built from
-// single-block encryptions.
+// single-block encryptions; the decrypting chains (in place) invert both.
 TEST(AESPrimitive, ChainedEncryption) {
   ForEachCodePath([](const char* path) {
     std::uint32_t seed = 500;
     for (std::size_t keySize : {16u, 24u, 32u}) {
-      for (std::size_t blocks : {0u, 1u, 2u, 9u}) {
+      for (std::size_t blocks : {0u, 1u, 2u, 8u, 9u, 17u}) {
         const TBytes keyBytes = RandomTestBytes(keySize, ++seed);
         const TBytes iv = RandomTestBytes(16, ++seed);
         const TBytes data = RandomTestBytes(16 * blocks, ++seed);
@@ -107,6 +107,11 @@ TEST(AESPrimitive, ChainedEncryption) {
                                  blocks, false);
         EXPECT_EQ(out, OpenSsl(keyBytes, data, true, iv)) << path << " n " << blocks;
         EXPECT_EQ(feedback, blocks ? TBytes(out.end() - 16, out.end()) : iv) << path;
+        TBytes back = out, backFeedback = iv;
+        key.engine->DecryptChain(key.schedule, key.rounds, backFeedback.data(), back.data(),
+                                 back.data(), blocks, false);
+        EXPECT_EQ(back, data) << path << " n " << blocks;
+        EXPECT_EQ(backFeedback, feedback) << path;
 
         TBytes expected(data.size()), f = iv;
         for (std::size_t b = 0; b < blocks; ++b) {
@@ -121,6 +126,12 @@ TEST(AESPrimitive, ChainedEncryption) {
                                  blocks, true);
         EXPECT_EQ(out, expected) << path << " n " << blocks;
         EXPECT_EQ(feedback, f) << path;
+        back = out;
+        backFeedback = iv;
+        key.engine->DecryptChain(key.schedule, key.rounds, backFeedback.data(), back.data(),
+                                 back.data(), blocks, true);
+        EXPECT_EQ(back, data) << path << " n " << blocks;
+        EXPECT_EQ(backFeedback, f) << path;
       }
     }
   });

@@ -36,7 +36,8 @@ TBytes RunCipher(TCipherMode mode, const TBytes& key, const TBytes& iv, const TB
                  bool encrypt, std::int32_t* rounds = nullptr) {
   TCipher cipher;
   cipher.SetMode(mode);
-  cipher.Init(key, iv, 0xFF, pmNone);
+  cipher.Init(key.data(), static_cast<std::int32_t>(key.size()), iv.data(),
+              static_cast<std::int32_t>(iv.size()), 0xFF, pmNone);
   TBytes out(in.size());
   if (encrypt)
     cipher.Encode(in.data(), out.data(), static_cast<std::int32_t>(in.size()));
@@ -135,14 +136,15 @@ TEST(Rijndael, PublishedVectorsInEcbAndCbc) {
   });
 }
 
-// A short key is zero-padded to the next AES key size, which also sets the rounds.
+// A short key is zero-padded to the next AES key size, which also sets the rounds; the
+// pointer form of Init lets even an empty key through.
 TEST(Rijndael, KeyPaddingAndRounds) {
   struct Case {
     std::size_t given, padded;
     std::int32_t rounds;
   };
-  for (const Case c : {Case{1, 16, 10}, Case{16, 16, 10}, Case{17, 24, 12}, Case{20, 24, 12},
-                       Case{24, 24, 12}, Case{25, 32, 14}, Case{32, 32, 14}}) {
+  for (const Case c : {Case{0, 16, 10}, Case{1, 16, 10}, Case{16, 16, 10}, Case{17, 24, 12},
+                       Case{20, 24, 12}, Case{24, 24, 12}, Case{25, 32, 14}, Case{32, 32, 14}}) {
     const TBytes key = RandomTestBytes(c.given, static_cast<std::uint32_t>(c.given));
     TBytes padded = key;
     padded.resize(c.padded, 0);

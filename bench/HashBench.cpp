@@ -1,0 +1,107 @@
+// Hash classes against OpenSSL in the same run, on 8 KiB and 1 MiB messages; prints the
+// ratio ours / OpenSSL of each pair after the runs. MORVEX_PORTABLE=1 measures the
+// portable paths. Add a row to kHashes to measure another class.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dec/hash/DECHash.h"
+
+namespace {
+
+struct THashRow {
+  const char* label;
+  TDECHashClass cls;
+  const char* openssl;
+};
+
+const THashRow kHashes[] = {
+    {"SHA1", &THash_SHA1::ClassDesc, "SHA1"},
+    {"SHA256", &THash_SHA256::ClassDesc, "SHA256"},
+    {"SHA512", &THash_SHA512::ClassDesc, "SHA512"},
+    {"SHA3-512", &THash_SHA3_512::ClassDesc, "SHA3-512"},
+};
+
+const std::size_t kSizes[] = {8 << 10, 1 << 20};
+
+std::vector<std::uint8_t> Pattern(std::size_t size) {
+  std::vector<std::uint8_t> data(size);
+  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::uint8_t>(i * 131 + 7);
+  return data;
+}
+
+void Ours(benchmark::State& state, TDECHashClass cls, std::size_t size) {
+  const auto data = Pattern(size);
+  const auto hash = CreateHash(cls);
+  for (auto _ : state) {
+    hash->Init();
+    hash->Calc(data.data(), static_cast<std::int32_t>(size));
+    hash->Done();
+    benchmark::DoNotOptimize(hash->DigestData());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+void OpenSsl(benchmark::State& state, const char* name, std::size_t size) {
+  const auto data = Pattern(size);
+  const EVP_MD* md = EVP_get_digestbyname(name);
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  std::uint8_t digest[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  for (auto _ : state) {
+    EVP_DigestInit_ex(ctx, md, nullptr);
+    EVP_DigestUpdate(ctx, data.data(), size);
+    EVP_DigestFinal_ex(ctx, digest, &length);
+    benchmark::DoNotOptimize(digest);
+  }
+  EVP_MD_CTX_free(ctx);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+// Keeps the throughput of every run so the pairs can be compared at the end.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const auto it = run.counters.find("bytes_per_second");
+      if (it != run.counters.end()) throughput[run.benchmark_name()] = it->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> throughput;
+};
+
+std::string Name(const char* side, const char* label, std::size_t size) {
+  return std::string(side) + "/" + label + "/" + std::to_string(size);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const THashRow& row : kHashes) {
+    for (std::size_t size : kSizes) {
+      benchmark::RegisterBenchmark(Name("Morvex", row.label, size).c_str(), Ours, row.cls, size);
+      benchmark::RegisterBenchmark(Name("OpenSSL", row.label, size).c_str(), OpenSsl, row.openssl,
+                                   size);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nratio ours / OpenSSL\n");
+  for (const THashRow& row : kHashes) {
+    for (std::size_t size : kSizes) {
+      const auto ours = reporter.throughput.find(Name("Morvex", row.label, size));
+      const auto theirs = reporter.throughput.find(Name("OpenSSL", row.label, size));
+      if (ours == reporter.throughput.end() || theirs == reporter.throughput.end()) continue;
+      std::printf("%-10s %8zu  %.2f\n", row.label, size, ours->second / theirs->second);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}
