@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "container/ContainerReference.h"
+#include "support/ContainerReference.h"
 #include "container/MorvexEncodeFile.h"
 #include "container/MorvexIdentity.h"
 #include "container/MorvexKeys.h"

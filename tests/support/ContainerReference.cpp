@@ -1,4 +1,4 @@
-#include "container/ContainerReference.h"
+#include "support/ContainerReference.h"
 
 #include <openssl/evp.h>
 #include <zlib.h>
