@@ -24,6 +24,7 @@ const THashRow kHashes[] = {
     {"SHA1", &THash_SHA1::ClassDesc, "SHA1"},
     {"SHA256", &THash_SHA256::ClassDesc, "SHA256"},
     {"SHA512", &THash_SHA512::ClassDesc, "SHA512"},
+    {"SHA3-512", &THash_SHA3_512::ClassDesc, "SHA3-512"},
 };
 
 const std::size_t kSizes[] = {8 << 10, 1 << 20};

@@ -1,10 +1,16 @@
 #include "container/MorvexDecoder.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <memory>
 
 #include "container/MorvexContainerHeader.h"
-#include "container/MorvexContainerKeys.h"
-#include "container/MorvexProgressTask.h"
+#include "container/MorvexIntegrity.h"
+#include "container/MorvexKeys.h"
+#include "container/MorvexProgressBridge.h"
 #include "container/MorvexSecrets.h"
 #include "container/MorvexStreamHMAC.h"
 #include "container/MorvexStreamHelper.h"
@@ -12,6 +18,7 @@
 #include "dec/cipher/DECUtf16.h"
 #include "dec/cipher/DECUtil.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/TextEncoding.h"
 #include "util/MorvexSevenZipUtils.h"
@@ -20,6 +27,25 @@
 namespace {
 
 [[noreturn]] void Refuse(const char* message) { throw Exception(message); }
+
+// The file a result replaces: the target of Path when Path is a symbolic link to an existing
+// entry, so the link stays and the file it names receives the result.
+std::string ResolveLink(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+// Moves Source to Target only when no entry of that name exists.
+bool RenameToUnusedName(const std::string& source, const std::string& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0) return false;
+  return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+}
 
 // One run of the reader over one container.
 class TContainerReader {
@@ -68,8 +94,8 @@ class TContainerReader {
   std::int64_t digestSize_ = 0;
   std::int32_t tagSize_ = 0;
   // The decrypted file (or the archive of a folder), and the data still compressed.
-  std::unique_ptr<TTemporaryFile> result_;
-  std::unique_ptr<TTemporaryFile> zlib_;
+  std::unique_ptr<TMorvexTempFile> result_;
+  std::unique_ptr<TMorvexTempFile> zlib_;
 };
 
 TMV4FileInfo TContainerReader::Run(std::string& outFile, const std::string& password) {
@@ -105,19 +131,19 @@ TMV4FileInfo TContainerReader::Run(std::string& outFile, const std::string& pass
 
 void TContainerReader::CreateTargets(const std::string& outFile) {
   if (h_.IsFolder()) {
-    result_ = std::make_unique<TTemporaryFile>(
+    result_ = std::make_unique<TMorvexTempFile>(
         [&] { return Morvex4X_ArchiveTempName(outFile, h_.ArchiveFormat); });
   } else {
-    const std::string target = Morvex4X_ResolveLink(outFile);
-    result_ = std::make_unique<TTemporaryFile>([&] { return Morvex4X_ResultTempName(target); });
+    const std::string target = ResolveLink(outFile);
+    result_ = std::make_unique<TMorvexTempFile>([&] { return Morvex4X_OutputTempName(target); });
   }
   if (h_.IsZLib())
-    zlib_ = std::make_unique<TTemporaryFile>([&] { return Morvex4X_ZLibTempName(outFile); });
+    zlib_ = std::make_unique<TMorvexTempFile>([&] { return Morvex4X_ZlibTempName(outFile); });
 }
 
 void TContainerReader::DeriveKey() {
   if (password_.empty()) Refuse(SEmptyPassword);
-  key_ = Morvex4X_DeriveKey(h_.HashClass, h_.KDF, password_, h_.Seed, h_.Iterations,
+  key_ = Morvex4X_DeriveKey(h_.KDF, h_.HashClass, password_, h_.Seed, h_.Iterations,
                             h_.Cipher->InstanceContext().KeySize);
 }
 
@@ -130,7 +156,7 @@ void TContainerReader::VerifyHMAC() {
   if (covered < position) Refuse(SFileTooShort);
   in_.SetPosition(0);
   const TBytes calculated = TDECHashExtendedAuthentication::HMACStream(
-      h_.HashClass, key_, in_, covered, Morvex4X_TaskProgress(onProgress_, "Verify HMAC"));
+      h_.HashClass, key_, in_, covered, ProgressForTask(onProgress_, "Verify HMAC"));
   const TBytes stored = fields_.ReadRawBytes(digestSize_);
   if (!ConstantTimeEqual(calculated, stored)) Refuse(SHMACMismatch);
   in_.SetPosition(position);
@@ -155,7 +181,7 @@ void TContainerReader::Decrypt() {
              digestSize_ - static_cast<std::int64_t>(terminus_.size());
     if (length < 0) Refuse(SFileTooShort);
   }
-  cipher.DecodeStream(in_, Output(), length, Morvex4X_TaskProgress(onProgress_, "Decode stream"));
+  cipher.DecodeStream(in_, Output(), length, ProgressForTask(onProgress_, "Decode stream"));
   cipher.Done();
 }
 
@@ -183,7 +209,7 @@ void TContainerReader::DecryptName() {
   const TWipeGuard wipe{&fixedPassword, &fixedKey};
   if (!h_.NameWithUserKey) {
     fixedPassword = Morvex4X_FixedNamePassword();
-    fixedKey = Morvex4X_DeriveKey(h_.HashClass, h_.KDF, fixedPassword, h_.Seed, h_.Iterations,
+    fixedKey = Morvex4X_DeriveKey(h_.KDF, h_.HashClass, fixedPassword, h_.Seed, h_.Iterations,
                                   h_.Cipher->InstanceContext().KeySize);
   }
   TDECFormattedCipher& cipher = *h_.Cipher;
@@ -199,7 +225,7 @@ void TContainerReader::VerifyPlaintextHash() {
   output.SetPosition(0);
   TBytes digest;
   h_.Hash->CalcStream(&output, output.Size(), digest,
-                      Morvex4X_TaskProgress(onProgress_, "Verify hash"));
+                      ProgressForTask(onProgress_, "Verify hash"));
   const TBytes expected =
       Morvex4X_IntegrityValue(h_.Version, h_.HashClass, digest, h_.Seed, password_);
   const TBytes stored = fields_.ReadRawBytes(digestSize_);
@@ -220,28 +246,24 @@ void TContainerReader::Decompress() {
   result_->CloseStream();
   if (!zlib_) return;
   zlib_->CloseStream();
-  Zlib_Decompress(zlib_->Name(), result_->Name(), onProgress_);
+  Zlib_Decompress(zlib_->Path(), result_->Path(), onProgress_);
 }
 
 // Only now, with every check passed, does anything appear under the output's name.
 void TContainerReader::PlaceResult(std::string& outFile) {
   if (!h_.IsFolder()) {
-    result_->MoveOnto(Morvex4X_ResolveLink(outFile));
+    RenameReplacing(result_->Path(), ResolveLink(outFile));
+    result_->Keep();
     return;
   }
   try {
-    SevenZipExtract(result_->Name(), ExpandFullPath(outFile), h_.ArchiveFormat, onProgress_);
+    SevenZipExtract(result_->Path(), ExpandFullPath(outFile), h_.ArchiveFormat, onProgress_);
   } catch (...) {
     // The folder cannot be unpacked here: the archive is kept instead, next to the output.
-    std::string base = outFile;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    const std::string archive = base + SevenZip_GetExtFromAlgo(h_.ArchiveFormat, ".pack");
-    if (result_->MoveToUnusedName(archive)) {
-      outFile = archive;
-    } else {
-      outFile = result_->Name();
-      result_->Keep();
-    }
+    const std::string archive =
+        ExcludeTrailingPathDelimiter(outFile) + SevenZip_GetExtFromAlgo(h_.ArchiveFormat, ".pack");
+    outFile = RenameToUnusedName(result_->Path(), archive) ? archive : result_->Path();
+    result_->Keep();
   }
 }
 

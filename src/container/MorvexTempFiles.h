@@ -1,9 +1,7 @@
 #pragma once
-// Temporary files of the container operations. Each lives beside the file it stands in
-// for, carries "_Tmp_" and ten random letters or digits in its name, is created
-// exclusively (an existing entry is never opened), and is wiped and removed unless it was
-// moved into place. Results are written to one of them and renamed onto their target only
-// when everything has succeeded, so a failure leaves an existing target untouched.
+// Temporary files of the container operations. Each is created exclusively under a fresh
+// random name ("_Tmp_" and ten letters or digits), so no existing file is ever opened or
+// truncated by mistake, and is wiped and removed when its owner ends.
 
 #include <functional>
 #include <memory>
@@ -12,45 +10,39 @@
 #include "platform/Stream.h"
 #include "util/MorvexSevenZipUtils.h"
 
-// "_Tmp_" and ten random characters of [a-zA-Z0-9].
-std::string Morvex4X_TempTag();
-// The archive of a folder: Path without a trailing delimiter, the tag, then the archive
-// format's extension (".pack" when it has none).
+// "_Tmp_" and RandomString(10).
+std::string Morvex4X_TempMarker();
+// Beside a target file: its folder, then the marker. The container is written there and
+// renamed onto the target only when it is complete.
+std::string Morvex4X_OutputTempName(const std::string& target);
+// Path with its extension replaced by the marker and ".z" (appended without extension).
+std::string Morvex4X_ZlibTempName(const std::string& path);
+// Path without a trailing delimiter, the marker, then the archive format's extension
+// (".pack" for a format without one).
 std::string Morvex4X_ArchiveTempName(const std::string& path, const TGUID& format);
-// A zlib copy: Path with its extension (from the last "." of its name part) replaced by the
-// tag and ".z"; appended when the name has no extension.
-std::string Morvex4X_ZLibTempName(const std::string& path);
-// The stand-in for a result: Path followed by the tag.
-std::string Morvex4X_ResultTempName(const std::string& path);
-// The file a result replaces: the target of Path when Path is a symbolic link to an
-// existing entry, else Path itself. Writing a result through a link keeps the link.
-std::string Morvex4X_ResolveLink(const std::string& path);
 
-class TTemporaryFile {
+class TMorvexTempFile {
  public:
-  // Creates the file exclusively under a name from MakeName, drawing a new name while one
-  // is taken; the file is open for reading and writing.
-  explicit TTemporaryFile(const std::function<std::string()>& makeName);
-  // Closes the stream, then wipes and removes the file unless it was moved or kept.
-  ~TTemporaryFile();
-  TTemporaryFile(const TTemporaryFile&) = delete;
-  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+  // Creates the file under a name from MakeName; a name that is taken is drawn again.
+  // The file stays open for reading and writing until CloseStream.
+  explicit TMorvexTempFile(const std::function<std::string()>& makeName);
+  // Removes the file unless it was kept; failures are ignored here (call Remove to see them).
+  ~TMorvexTempFile();
+  TMorvexTempFile(const TMorvexTempFile&) = delete;
+  TMorvexTempFile& operator=(const TMorvexTempFile&) = delete;
 
-  const std::string& Name() const { return name_; }
-  // The open stream; EAssertionFailed after CloseStream.
-  TFileStream& Stream();
-  void CloseStream();
-
-  // Renames the file onto Target, replacing a file of that name; afterwards this object
-  // owns nothing. Raises with the system's reason when the rename fails.
-  void MoveOnto(const std::string& target);
-  // Renames the file to Target only when no entry of that name exists; true when moved.
-  bool MoveToUnusedName(const std::string& target);
-  // Leaves the file where it is, under its temporary name.
-  void Keep();
+  const std::string& Path() const { return path_; }
+  TFileStream& Stream() { return *stream_; }
+  void CloseStream() { stream_.reset(); }
+  // Closes, wipes and deletes the file (SecureDeleteFile); raises on failure.
+  void Remove();
+  // The file has been moved into place: nothing is left to remove.
+  void Keep() {
+    CloseStream();
+    path_.clear();
+  }
 
  private:
-  std::string name_;
+  std::string path_;
   std::unique_ptr<TFileStream> stream_;
-  bool owned_ = true;
 };

@@ -8,8 +8,8 @@ TBlockFeed::TBlockFeed(int blockSize, TTransform transform)
     : buffer_(blockSize), transform_(std::move(transform)) {}
 
 void TBlockFeed::Add(TByteView data) {
-  const std::uint64_t bits = std::uint64_t{count_[0]} + (std::uint64_t{count_[1]} << 32) +
-                             8 * std::uint64_t{data.size()};
+  const std::uint64_t bits =
+      std::uint64_t{count_[0]} + (std::uint64_t{count_[1]} << 32) + 8 * std::uint64_t{data.size()};
   count_[0] = static_cast<std::uint32_t>(bits), count_[1] = static_cast<std::uint32_t>(bits >> 32);
   const auto size = static_cast<std::int32_t>(buffer_.size());
   std::size_t pos = 0;

@@ -10,11 +10,10 @@
 #include <cryptopp/ripemd.h>
 #include <cryptopp/tiger.h>
 #include <cryptopp/whrlpool.h>
+#include <gtest/gtest.h>
 #include <mhash.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>

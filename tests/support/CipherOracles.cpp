@@ -60,7 +60,7 @@ std::vector<std::size_t> KeyLengths(std::size_t first, std::size_t last, std::si
   return lengths;
 }
 
-void ExpectKnownAnswers(const BlockFunction& cipher, std::initializer_list<KnownAnswer> rows) {
+void ExpectKnownAnswers(const BlockFunction& cipher, std::span<const KnownAnswer> rows) {
   for (const KnownAnswer& row : rows) {
     SCOPED_TRACE(std::string("key ") + row.key + ", plain " + row.plain);
     const TBytes key = FromHex(row.key), plain = FromHex(row.plain), expected = FromHex(row.cipher);

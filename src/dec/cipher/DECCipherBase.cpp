@@ -101,7 +101,9 @@ void TDECCipher::Init(const void* key, std::int32_t size, const void* iVector,
   // A negative length stands for no vector at all.
   const std::size_t ivLength = iVectorSize > 0 ? Size(iVectorSize) : 0;
 
-  DoInit(key, size);
+  // Algorithms may copy Size bytes from Key unconditionally: never hand them a null pointer.
+  static constexpr std::uint8_t kNoKey = 0;
+  DoInit(key != nullptr ? key : &kNoKey, size);
   if (FAdditionalBufferBackup != nullptr)
     std::memcpy(FAdditionalBufferBackup, FAdditionalBuffer, Size(FAdditionalBufferSize));
 

@@ -48,8 +48,8 @@ std::string TDECPasswordHash::GetDigestInCryptFormat(TByteView password, const s
                                                      TDECFormatClass format) {
   std::string result = CryptIdentifier();
   if (result.empty()) return result;
-  TBytes saltBytes = saltIsRaw ? TBytes(salt.begin(), salt.end())
-                               : FormatOrCopy(format).Decode(BytesOf(salt));
+  TBytes saltBytes =
+      saltIsRaw ? TBytes(salt.begin(), salt.end()) : FormatOrCopy(format).Decode(BytesOf(salt));
   result += CryptParameterText(params) + CryptSaltText(saltBytes, format) +
             CryptHashText(password, params, saltBytes, format);
   WipeBytes(saltBytes);

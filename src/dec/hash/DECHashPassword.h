@@ -19,8 +19,8 @@ class TDECPasswordHash : public TDECHashAuthentication {
   virtual std::string CryptParameterText(const std::string& params) const;
   // "$" and the salt encoded with Format (nullptr: bytes unchanged).
   virtual std::string CryptSaltText(TByteView salt, TDECFormatClass format) const;
-  virtual std::string CryptHashText(TByteView password, const std::string& params,
-                                    TByteView salt, TDECFormatClass format) const;
+  virtual std::string CryptHashText(TByteView password, const std::string& params, TByteView salt,
+                                    TDECFormatClass format) const;
   virtual std::uint8_t MaxSaltLength() const = 0;
   virtual std::uint8_t MinSaltLength() const = 0;
   virtual std::uint8_t MaxPasswordLength() const = 0;

@@ -15,9 +15,8 @@ TBytes THash_Sapphire::DigestAsBytes() {
 }
 
 void THash_Sapphire::SetRequestedDigestSize(std::uint32_t value) {
-  FDigestSize = static_cast<std::uint8_t>(value >= 1 && value <= SapphireMaxDigestSize
-                                              ? value
-                                              : SapphireMaxDigestSize);
+  FDigestSize = static_cast<std::uint8_t>(
+      value >= 1 && value <= SapphireMaxDigestSize ? value : SapphireMaxDigestSize);
 }
 
 void THash_Sapphire::InitState() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dec/cipher/algorithms/Cast128Core.h"
+#include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
 
 namespace {
@@ -24,12 +25,21 @@ TEST(Cast128, AgreesWithOpenSSLAndCryptopp) {
       3);
 }
 
+// RFC 2144, Appendix B.1: 128-, 80- and 40-bit keys.
+const KnownAnswer kKnownAnswers[] = {
+    {"0123456712345678234567893456789a", "0123456789abcdef", "238b4fe5847e44b2"},
+    {"01234567123456782345", "0123456789abcdef", "eb6a711a2c02271b"},
+    {"0123456712", "0123456789abcdef", "7ac816d16e9b302e"}};
+
 TEST(Cast128, KnownAnswers) {
-  // RFC 2144, Appendix B.1: 128-, 80- and 40-bit keys.
-  ExpectKnownAnswers(kCast128,
-                     {{"0123456712345678234567893456789a", "0123456789abcdef", "238b4fe5847e44b2"},
-                      {"01234567123456782345", "0123456789abcdef", "eb6a711a2c02271b"},
-                      {"0123456712", "0123456789abcdef", "7ac816d16e9b302e"}});
+  ExpectKnownAnswers(kCast128, kKnownAnswers);
+  ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Cast128")), kKnownAnswers);
+}
+
+TEST(Cast128, ClassContextAndEveryMode) {
+  const TDECCipherClass cls = CipherClassNamed("TCipher_Cast128");
+  ExpectContext(cls, {16, 8, 8, 128, false, 12, 16, CipherTypeOf({ctBlock, ctSymmetric})});
+  ExpectRoundTripsInEveryMode(cls);
 }
 
 }  // namespace

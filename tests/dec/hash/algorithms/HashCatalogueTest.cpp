@@ -86,12 +86,12 @@ TEST(HashCatalogue, HmacAgreesWithOpenSSLWhereItHasTheHash) {
 
 TEST(HashCatalogue, ClassesAreRegisteredInTheCataloguesOrder) {
   const std::vector<std::string> expected = {
-      "THash_MD2",       "THash_MD4",       "THash_MD5",        "THash_RipeMD128",
-      "THash_RipeMD160", "THash_RipeMD256", "THash_RipeMD320",  "THash_Haval128",
-      "THash_Haval160",  "THash_Haval192",  "THash_Haval224",   "THash_Haval256",
-      "THash_Tiger",     "THash_Panama",    "THash_Whirlpool1", "THash_Whirlpool0",
-      "THash_WhirlpoolT", "THash_Square",   "THash_Snefru128",  "THash_Snefru256",
-      "THash_Sapphire",  "THash_BCrypt"};
+      "THash_MD2",        "THash_MD4",       "THash_MD5",        "THash_RipeMD128",
+      "THash_RipeMD160",  "THash_RipeMD256", "THash_RipeMD320",  "THash_Haval128",
+      "THash_Haval160",   "THash_Haval192",  "THash_Haval224",   "THash_Haval256",
+      "THash_Tiger",      "THash_Panama",    "THash_Whirlpool1", "THash_Whirlpool0",
+      "THash_WhirlpoolT", "THash_Square",    "THash_Snefru128",  "THash_Snefru256",
+      "THash_Sapphire",   "THash_BCrypt"};
   std::vector<std::string> mine;
   for (const std::string& name : TDECHash::ClassList().GetClassList())
     if (std::find(expected.begin(), expected.end(), name) != expected.end()) mine.push_back(name);

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "dec/hash/algorithms/HashHaval.h"
 #include "dec/hash/algorithms/HavalCompress.h"
 #include "platform/ByteOrder.h"
-#include "dec/hash/algorithms/HashHaval.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
 #include "support/TestSupport.h"
@@ -83,7 +83,9 @@ TEST(Haval, ClassesMatchMhashWithTheirDefaultAndEveryAllowedPassCount) {
       const THashSetup setup = passes == c.DefaultPasses ? THashSetup{} : WithRounds(passes);
       ExpectClassMatchesOracle(
           c.Class,
-          [&](TByteView data) { return MhashHaval(static_cast<int>(passes), 8 * c.DigestBytes, {data}); },
+          [&](TByteView data) {
+            return MhashHaval(static_cast<int>(passes), 8 * c.DigestBytes, {data});
+          },
           setup, TrailerFitsOrBufferClean);
     }
   }
@@ -100,7 +102,8 @@ TEST(Haval, RoundsBelowTheMinimumOrAboveFiveSelectTheMinimum) {
     EXPECT_EQ(haval.GetMaxRounds(), 5u);
     for (std::uint32_t value : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 100u}) {
       haval.SetRounds(value);
-      const std::uint32_t expected = value >= c.DefaultPasses && value <= 5 ? value : c.DefaultPasses;
+      const std::uint32_t expected =
+          value >= c.DefaultPasses && value <= 5 ? value : c.DefaultPasses;
       EXPECT_EQ(haval.Rounds(), expected) << c.Class->Name << " set to " << value;
     }
   }
@@ -110,7 +113,8 @@ TEST(Haval, TrailerBlockKeepsEarlierBytesOfTheBuffer) {
   const TBytes data = RandomTestBytes(250, 8);
   const TByteView view(data);
   const TBytes whole = ClassDigest(&THash_Haval128::ClassDesc, {view});
-  const TBytes split = ClassDigest(&THash_Haval128::ClassDesc, {view.first(127), view.subspan(127)});
+  const TBytes split =
+      ClassDigest(&THash_Haval128::ClassDesc, {view.first(127), view.subspan(127)});
   EXPECT_EQ(whole, MhashHaval(3, 128, {view}));
   EXPECT_NE(split, whole);
 

@@ -1,10 +1,9 @@
 // MD2: the compression function and the class against Crypto++ and mhash.
 #include <gtest/gtest.h>
-
 #include <mhash.h>
 
-#include "dec/hash/algorithms/MD2Compress.h"
 #include "dec/hash/algorithms/HashMD2.h"
+#include "dec/hash/algorithms/MD2Compress.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
 #include "support/TestSupport.h"

@@ -1,10 +1,9 @@
 // MD4 and MD5: the compression functions and the classes against Crypto++ and OpenSSL.
 #include <gtest/gtest.h>
-
 #include <mhash.h>
 
-#include "dec/hash/algorithms/MD4Compress.h"
 #include "dec/hash/algorithms/HashMD4.h"
+#include "dec/hash/algorithms/MD4Compress.h"
 #include "platform/ByteOrder.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
@@ -47,9 +46,9 @@ TEST(MD4Family, CompressionMatchesCryptoppAndOpenSSL) {
 }
 
 TEST(MD4Family, ClassesMatchOpenSSL) {
-  for (const auto& [cls, name] : {std::pair{&THash_MD4::ClassDesc, "MD4"},
-                                  std::pair{&THash_MD5::ClassDesc, "MD5"}}) {
-    ExpectClassMatchesOracle(cls, [name](TByteView data) { return CryptoppDigest(name, {data}); });
+  for (const auto& [cls, name] :
+       {std::pair{&THash_MD4::ClassDesc, "MD4"}, std::pair{&THash_MD5::ClassDesc, "MD5"}}) {
+    ExpectClassMatchesOracle(cls, [oracle = name](TByteView data) { return CryptoppDigest(oracle, {data}); });
     const TBytes data = RandomTestBytes(333, 2);
     EXPECT_EQ(ClassDigest(cls, {data}), OpenSSLDigestOfPieces(name, {data})) << name;
   }

@@ -1,8 +1,8 @@
 // Panama: the push/pull module and the class against Crypto++.
 #include <gtest/gtest.h>
 
-#include "dec/hash/algorithms/PanamaCompress.h"
 #include "dec/hash/algorithms/HashPanama.h"
+#include "dec/hash/algorithms/PanamaCompress.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
 #include "support/TestSupport.h"

@@ -1,10 +1,9 @@
 // RIPEMD-128/160/256/320: compression functions and classes against mhash, Crypto++, OpenSSL.
 #include <gtest/gtest.h>
-
 #include <mhash.h>
 
-#include "dec/hash/algorithms/RipeMDCompress.h"
 #include "dec/hash/algorithms/HashRipeMD.h"
+#include "dec/hash/algorithms/RipeMDCompress.h"
 #include "platform/ByteOrder.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
@@ -62,7 +61,7 @@ TEST(RipeMD, ClassesMatchCryptopp) {
       {&THash_RipeMD320::ClassDesc, "RIPEMD-320"}};
   for (const auto& [cls, name] : classes) {
     EXPECT_EQ(HashDigestSize(cls), CryptoppDigest(name, {}).size()) << name;
-    ExpectClassMatchesOracle(cls, [name](TByteView data) { return CryptoppDigest(name, {data}); });
+    ExpectClassMatchesOracle(cls, [oracle = name](TByteView data) { return CryptoppDigest(oracle, {data}); });
   }
 }
 

@@ -58,8 +58,8 @@ TEST(Sapphire, RequestedDigestSizeCutsTheDigest) {
   THash_Sapphire hash;
   EXPECT_EQ(hash.RequestedDigestSize(), 0);
   EXPECT_EQ(hash.CalcBytes(data), full);
-  const std::pair<std::uint32_t, std::uint8_t> cases[] = {{20, 20}, {1, 1}, {64, 64}, {0, 64},
-                                                          {65, 64}, {255, 64}};
+  const std::pair<std::uint32_t, std::uint8_t> cases[] = {{20, 20}, {1, 1},   {64, 64},
+                                                          {0, 64},  {65, 64}, {255, 64}};
   for (const auto& [set, reported] : cases) {
     hash.SetRequestedDigestSize(set);
     EXPECT_EQ(hash.RequestedDigestSize(), reported) << set;

@@ -1,10 +1,9 @@
 // Snefru-128/256: compression functions and classes against mhash, and the pass count.
 #include <gtest/gtest.h>
-
 #include <mhash.h>
 
-#include "dec/hash/algorithms/SnefruCompress.h"
 #include "dec/hash/algorithms/HashSnefru.h"
+#include "dec/hash/algorithms/SnefruCompress.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
 #include "support/TestSupport.h"

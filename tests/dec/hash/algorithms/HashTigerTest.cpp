@@ -1,12 +1,11 @@
 // Tiger: the compression function and the class against mhash and Crypto++, and its passes.
 #include <gtest/gtest.h>
-
 #include <mhash.h>
 
 #include <algorithm>
 
-#include "dec/hash/algorithms/TigerCompress.h"
 #include "dec/hash/algorithms/HashTiger.h"
+#include "dec/hash/algorithms/TigerCompress.h"
 #include "platform/ByteOrder.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
@@ -48,7 +47,7 @@ TEST(Tiger, RoundsAreClampedIntoThreeToThirtyTwoPasses) {
   tiger.Init();
   EXPECT_EQ(tiger.Rounds(), 3u);
   EXPECT_EQ(tiger.PaddingByte(), 0x01);
-  const std::pair<std::uint32_t, std::uint32_t> cases[] = {{0, 3}, {2, 3}, {3, 3}, {4, 4},
+  const std::pair<std::uint32_t, std::uint32_t> cases[] = {{0, 3},   {2, 3},   {3, 3},    {4, 4},
                                                            {32, 32}, {33, 32}, {1000, 32}};
   for (const auto& [set, reported] : cases) {
     tiger.SetRounds(set);
@@ -64,10 +63,9 @@ TEST(Tiger, MorePassesRunTheReferenceLoop) {
   const TBytes data = RandomTestBytes(200, 3);
   std::vector<TBytes> seen;
   for (std::uint32_t passes : {3u, 4u, 5u, 8u, 32u}) {
-    const TBytes digest = ClassDigest(&THash_Tiger::ClassDesc, {data},
-                                      [passes](TDECHash& h) {
-                                        dynamic_cast<THash_Tiger&>(h).SetRounds(passes);
-                                      });
+    const TBytes digest = ClassDigest(&THash_Tiger::ClassDesc, {data}, [passes](TDECHash& h) {
+      dynamic_cast<THash_Tiger&>(h).SetRounds(passes);
+    });
     EXPECT_EQ(digest, CoreDigest({data}, passes)) << passes;
     for (const auto& other : seen) EXPECT_NE(digest, other) << passes;
     seen.push_back(digest);

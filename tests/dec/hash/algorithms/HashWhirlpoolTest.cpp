@@ -1,15 +1,14 @@
 // Whirlpool: the three versions' tables and compression against the published answers,
 // mhash, Crypto++ and OpenSSL.
 #include <gtest/gtest.h>
-
 #include <mhash.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "dec/hash/algorithms/WhirlpoolCompress.h"
 #include "dec/hash/DECHash.h"
 #include "dec/hash/algorithms/HashWhirlpool.h"
+#include "dec/hash/algorithms/WhirlpoolCompress.h"
 #include "support/BlockFeed.h"
 #include "support/CatalogueOracles.h"
 #include "support/TestSupport.h"
@@ -42,8 +41,8 @@ std::vector<TKnownAnswer> PublishedAnswers() {
   for (std::string line; std::getline(in, line);) {
     const auto q1 = line.find('"'), q2 = line.rfind('"');
     if (line.rfind("whirlpool", 0) != 0 || q1 == std::string::npos || q2 == q1) continue;
-    answers.push_back({line.substr(0, q1 - 1), line.substr(q1 + 1, q2 - q1 - 1),
-                       line.substr(q2 + 2)});
+    answers.push_back(
+        {line.substr(0, q1 - 1), line.substr(q1 + 1, q2 - q1 - 1), line.substr(q2 + 2)});
   }
   return answers;
 }
@@ -56,7 +55,8 @@ TEST(Whirlpool, EveryVersionGivesItsPublishedAnswers) {
                                      : a.Version == "whirlpoolT" ? WhirlpoolTTables
                                                                  : Whirlpool1Tables;
     const TBytes message(a.Message.begin(), a.Message.end());
-    EXPECT_EQ(Hex(CoreDigest({message}, tables)), a.Digest) << a.Version << " \"" << a.Message << '"';
+    EXPECT_EQ(Hex(CoreDigest({message}, tables)), a.Digest)
+        << a.Version << " \"" << a.Message << '"';
   }
 }
 
@@ -85,7 +85,8 @@ TEST(Whirlpool, ClassesGiveThePublishedAnswersAndMatchCryptopp) {
     EXPECT_EQ(Hex(ClassDigest(cls, {message})), a.Digest) << cls->Name;
   }
   for (TDECHashClass cls : {&THash_Whirlpool1::ClassDesc, &THash_Whirlpool1_::ClassDesc})
-    ExpectClassMatchesOracle(cls, [](TByteView data) { return CryptoppDigest("Whirlpool", {data}); });
+    ExpectClassMatchesOracle(cls,
+                             [](TByteView data) { return CryptoppDigest("Whirlpool", {data}); });
 }
 
 TEST(Whirlpool, VersionsDifferAndOnlyTheFinalOneIsRegistered) {
