@@ -1,5 +1,6 @@
 #include "cli/CommandTable.h"
 
+#include "cli/CliMessages.h"
 #include "cli/CommandHandlers.h"
 #include "platform/AsciiText.h"
 
