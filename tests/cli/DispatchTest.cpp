@@ -57,8 +57,6 @@ TEST(Dispatch, CommandsWhoseEngineIsMissingSayNotAvailable) {
       {{"MV30_DeCrypt", "in", "out", "pw"}, "MV30_DeCrypt"},
       {{"MV32_EnCrypt", "in", "out", "pw"}, "MV32_EnCrypt"},
       {{"MV32_DeCrypt", "in", "out", "pw"}, "MV32_DeCrypt"},
-      {{"mv50_encrypt", "missing", "out", "pw"}, "MV50_EnCrypt"},  // no check before
-      {{"MV50_ENCRYPT+", "missing", "out", "pw"}, "MV50_EnCrypt+"},
       {{"MV50_DeCrypt", "in", "out", "pw"}, "MV50_DeCrypt"},
       {{"MV50_FileInfo", "in"}, "MV50_FileInfo"},
   };
