@@ -123,6 +123,14 @@ TRunResult RunScript(const TTempFolder& folder, std::vector<std::string> argumen
   return RunProgram(kPython, arguments, "", folder.Path());
 }
 
+TRunResult RunMorvex(const TTempFolder& folder, const std::vector<std::string>& arguments) {
+  return RunProgram(MORVEX_CLI_PATH, arguments, "", folder.Path());
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 std::string ErrorLine(const std::string& message) { return "ERROR: " + message + "\n\n"; }
 
 std::string MetadataLines(const TExpectedFields& fields) {
@@ -231,6 +239,90 @@ TEST(InteropScript, WrongPasswordOrAnyFlippedByteIsAnHmacMismatch) {
     EXPECT_EQ(run.Out, ErrorLine(kHmacMismatch));
     EXPECT_EQ(run.ExitStatus, 1);
   }
+}
+
+TEST(InteropMorvex, ScriptDecryptsWhatMorvexEncrypts) {
+  TTempFolder folder;
+  for (const TSample& sample : Samples()) {
+    const std::string in = folder.WriteFile(sample.Name, sample.Content);
+    for (const bool withMetadata : {false, true}) {
+      SCOPED_TRACE(sample.Name + (withMetadata ? " MV50_EnCrypt+" : " MV50_EnCrypt"));
+      const TRunResult encrypted = RunMorvex(
+          folder,
+          {withMetadata ? "MV50_EnCrypt+" : "MV50_EnCrypt", sample.Name, "out.mv5", kPassword});
+      ASSERT_EQ(encrypted.ExitStatus, 0) << encrypted.Out;
+      TExpectedFields fields{sample.AutoCompresses, "", -1, -1};
+      if (withMetadata)
+        fields = {sample.AutoCompresses, sample.Name,
+                  static_cast<std::int64_t>(sample.Content.size()), ModificationTime(in)};
+      ExpectDefaultLayout(ReadFile(folder.File("out.mv5")), sample.Content, fields);
+
+      const TRunResult decrypted = RunScript(folder, {"decrypt", "out.mv5", "back", kPassword});
+      EXPECT_EQ(decrypted.Out, MetadataLines(fields));
+      EXPECT_EQ(decrypted.ExitStatus, 0) << decrypted.Err;
+      EXPECT_EQ(ReadFile(folder.File("back")), sample.Content);
+    }
+  }
+}
+
+// Vectors shorter than a block (padded with the filler, or replaced by the encrypted filler
+// block when empty) and other seed lengths, written through morvex-kit's parameter block.
+TEST(InteropMorvex, ScriptDecryptsOtherVectorAndSeedLengths) {
+  TTempFolder folder;
+  const TSample& sample = Samples()[1];
+  folder.WriteFile(sample.Name, sample.Content);
+  for (const std::string ivSize : {"0", "5"}) {
+    for (const std::string seedSize : {"0", "7"}) {
+      SCOPED_TRACE("IV " + ivSize + ", seed " + seedSize);
+      const TRunResult encrypted =
+          RunProgram(MORVEX_KIT_PATH,
+                     {"encrypt", sample.Name, "out.mv5", kPassword, "--iv-size", ivSize, "--filler",
+                      "5a", "--seed-size", seedSize, "--compress", "No"},
+                     "", folder.Path());
+      ASSERT_EQ(encrypted.ExitStatus, 0) << encrypted.Out << encrypted.Err;
+      const TRunResult decrypted = RunScript(folder, {"decrypt", "out.mv5", "back", kPassword});
+      EXPECT_EQ(decrypted.ExitStatus, 0) << decrypted.Out << decrypted.Err;
+      EXPECT_EQ(ReadFile(folder.File("back")), sample.Content);
+    }
+  }
+}
+
+TEST(InteropMorvex, MorvexDecryptsWhatTheScriptEncrypts) {
+  TTempFolder folder;
+  for (const TSample& sample : Samples()) {
+    folder.WriteFile(sample.Name, sample.Content);
+    const std::vector<std::vector<std::string>> optionSets = {
+        {},
+        {"--compress", "yes"},
+        {"--compress", "no", "--expose-name", sample.Name, "--size", "--date"},
+    };
+    for (const std::vector<std::string>& options : optionSets) {
+      std::vector<std::string> arguments = {"encrypt", sample.Name, "out.mv5", kPassword};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      SCOPED_TRACE(sample.Name + " " + ::testing::PrintToString(options));
+      ASSERT_EQ(RunScript(folder, arguments).ExitStatus, 0);
+      std::filesystem::remove(folder.File("back"));
+      const TRunResult run = RunMorvex(folder, {"MV50_DeCrypt", "out.mv5", "back", kPassword});
+      EXPECT_EQ(run.ExitStatus, 0) << run.Out;
+      EXPECT_EQ(ReadFile(folder.File("back")), sample.Content);
+    }
+  }
+}
+
+TEST(InteropMorvex, WrongPasswordIsAnHmacMismatchOnBothSides) {
+  TTempFolder folder;
+  folder.WriteFile("plain.txt", Samples()[2].Content);
+  ASSERT_EQ(RunMorvex(folder, {"MV50_EnCrypt", "plain.txt", "morvex.mv5", kPassword}).ExitStatus,
+            0);
+  ASSERT_EQ(RunScript(folder, {"encrypt", "plain.txt", "script.mv5", kPassword}).ExitStatus, 0);
+
+  const TRunResult script = RunScript(folder, {"decrypt", "morvex.mv5", "back", "wrong"});
+  EXPECT_EQ(script.Out, ErrorLine(kHmacMismatch));
+  EXPECT_EQ(script.ExitStatus, 1);
+  const TRunResult morvex = RunMorvex(folder, {"MV50_DeCrypt", "script.mv5", "back", "wrong"});
+  EXPECT_TRUE(EndsWith(morvex.Out, ErrorLine(kHmacMismatch))) << morvex.Out;
+  EXPECT_EQ(morvex.ExitStatus, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("back")));
 }
 
 }  // namespace
