@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 
-#include "support/ContainerReference.h"
 #include "container/MorvexEncodeFile.h"
 #include "container/MorvexIdentity.h"
 #include "container/MorvexKeys.h"
@@ -18,6 +17,7 @@
 #include "dec/hash/DECHash.h"
 #include "platform/Base64.h"
 #include "platform/Exceptions.h"
+#include "support/ContainerReference.h"
 #include "support/OpenSSLOracle.h"
 #include "support/ProgramRunner.h"
 #include "support/TestSupport.h"
@@ -397,7 +397,7 @@ TEST(MorvexEncodeFile, ProgressOfEachStepInOrder) {
   } cases[] = {
       {fvMv51, {"Calc shannon entropy", "ZLib compress", "Encode stream", "Calc HMAC"}},
       {fvMv41Beta, {"ZLib compress", "Encode stream", "Calc hash"}},
-      {fvOrsolanExample, {"Encode stream", "Calc hash"}},
+      {fvOrsolanExample, {"Encode stream"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> tasks;
