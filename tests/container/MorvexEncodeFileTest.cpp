@@ -514,10 +514,10 @@ TEST(MorvexEncodeFile, FoldersNeedArchivePacking) {
       {fvMv51, "7zip-Pack/Unpack is not implemented for this Operating System."},
   };
   for (const auto& [v, message] : cases) {
-    EXPECT_EQ(FailureOf([&] {
-                Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", Defaults(v));
-              }),
-              message);
+    const TMV4Parameters p = Defaults(v);
+    EXPECT_EQ(
+        FailureOf([&] { Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", p); }),
+        message);
     EXPECT_EQ(Listing(folder.Path()), before);
     EXPECT_EQ(ReadAll(folder.File("out")), Bytes("keep"));
   }
