@@ -2,7 +2,9 @@
 
 #include "CipherTestUtil.h"
 #include "OracleCiphers.h"
+#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/Null.h"
+#include "dec/cipher/algorithms/Rijndael.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -60,6 +62,12 @@ TEST(CipherBase, InitChecks) {
   // The untyped form leaves short and empty keys to the algorithm.
   c.Init(nullptr, 0, nullptr, 0, 0xFF, pmNone);
   EXPECT_EQ(c.State(), csInitialized);
+  // A negative key length reaches the algorithm as an empty key, never as a huge one.
+  TCipher_AES aes;
+  aes.Init(key.data(), -5, nullptr, 0, 0xFF, pmNone);
+  TCipher_AES empty;
+  empty.Init(nullptr, 0, nullptr, 0, 0xFF, pmNone);
+  EXPECT_TRUE(BytesEqual(aes.InitVector(), empty.InitVector()));
 
   TTestCipher_ToyStream stream;
   ExpectError<EDECCipherException>([&] { stream.Init(TBytes{1}, {}, 0xFF, pmPKCS7); },
