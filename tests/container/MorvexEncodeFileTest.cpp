@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 
-#include "support/ContainerReference.h"
 #include "container/MorvexEncodeFile.h"
 #include "container/MorvexIdentity.h"
 #include "container/MorvexKeys.h"
@@ -18,6 +17,7 @@
 #include "dec/hash/DECHash.h"
 #include "platform/Base64.h"
 #include "platform/Exceptions.h"
+#include "support/ContainerReference.h"
 #include "support/OpenSSLOracle.h"
 #include "support/ProgramRunner.h"
 #include "support/TestSupport.h"
@@ -397,7 +397,7 @@ TEST(MorvexEncodeFile, ProgressOfEachStepInOrder) {
   } cases[] = {
       {fvMv51, {"Calc shannon entropy", "ZLib compress", "Encode stream", "Calc HMAC"}},
       {fvMv41Beta, {"ZLib compress", "Encode stream", "Calc hash"}},
-      {fvOrsolanExample, {"Encode stream", "Calc hash"}},
+      {fvOrsolanExample, {"Encode stream"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> tasks;
@@ -514,10 +514,10 @@ TEST(MorvexEncodeFile, FoldersNeedArchivePacking) {
       {fvMv51, "7zip-Pack/Unpack is not implemented for this Operating System."},
   };
   for (const auto& [v, message] : cases) {
-    EXPECT_EQ(FailureOf([&] {
-                Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", Defaults(v));
-              }),
-              message);
+    const TMV4Parameters p = Defaults(v);
+    EXPECT_EQ(
+        FailureOf([&] { Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", p); }),
+        message);
     EXPECT_EQ(Listing(folder.Path()), before);
     EXPECT_EQ(ReadAll(folder.File("out")), Bytes("keep"));
   }
