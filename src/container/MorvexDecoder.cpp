@@ -224,8 +224,7 @@ void TContainerReader::VerifyPlaintextHash() {
   TFileStream& output = Output();
   output.SetPosition(0);
   TBytes digest;
-  h_.Hash->CalcStream(&output, output.Size(), digest,
-                      ProgressForTask(onProgress_, "Verify hash"));
+  h_.Hash->CalcStream(&output, output.Size(), digest, ProgressForTask(onProgress_, "Verify hash"));
   const TBytes expected =
       Morvex4X_IntegrityValue(h_.Version, h_.HashClass, digest, h_.Seed, password_);
   const TBytes stored = fields_.ReadRawBytes(digestSize_);
@@ -249,9 +248,11 @@ void TContainerReader::Decompress() {
   Zlib_Decompress(zlib_->Path(), result_->Path(), onProgress_);
 }
 
-// Only now, with every check passed, does anything appear under the output's name.
+// Only now, with every check passed, does anything appear under the output's name; the
+// result is on the disk before it replaces what was there (perhaps the container itself).
 void TContainerReader::PlaceResult(std::string& outFile) {
   if (!h_.IsFolder()) {
+    TFileStream(result_->Path(), TFileMode::fmOpenRead).Flush();
     RenameReplacing(result_->Path(), ResolveLink(outFile));
     result_->Keep();
     return;

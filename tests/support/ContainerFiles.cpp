@@ -14,7 +14,8 @@ TBytes ReadFileBytes(const std::string& path) {
 
 void WriteFileBytes(const std::string& path, TByteView bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
