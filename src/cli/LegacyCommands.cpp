@@ -21,8 +21,7 @@ std::string EightBitPassword(const TCliInvocation& invocation) {
   return Utf8ToWindows1252(invocation.Arg(kKeyOrPassword));
 }
 
-using TKeylessOperation = void (*)(const std::string&, const std::string&,
-                                   const TMvProgressEvent&);
+using TKeylessOperation = void (*)(const std::string&, const std::string&, const TMvProgressEvent&);
 template <typename Key>
 using TKeyedOperation = void (*)(const std::string&, const std::string&, Key,
                                  const TMvProgressEvent&);

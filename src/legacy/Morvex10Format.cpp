@@ -69,7 +69,8 @@ bool DecodeGroup(const std::uint8_t* group, TTableTurn& turn, std::uint8_t& out)
   bool yields = false;
   if (mark == kGroupMark && payload == kLetterPayload && code >= kFirstCode &&
       code <= kLastLetterCode) {
-    out = static_cast<std::uint8_t>('A' + (code - kFirstCode + kLetters - turn.Offset()) % kLetters);
+    out =
+        static_cast<std::uint8_t>('A' + (code - kFirstCode + kLetters - turn.Offset()) % kLetters);
     yields = true;
   } else if (mark == kGroupMark && code >= kFirstCode && code <= kLastCode) {
     out = payload;

@@ -19,9 +19,12 @@ enum class TDirection { Encode, Decode };
 
 TMvProgressState ToolState(TDECProgressState state) {
   switch (state) {
-    case TDECProgressState::Started: return TMvProgressState::Started;
-    case TDECProgressState::Processing: return TMvProgressState::Processing;
-    case TDECProgressState::Finished: break;
+    case TDECProgressState::Started:
+      return TMvProgressState::Started;
+    case TDECProgressState::Processing:
+      return TMvProgressState::Processing;
+    case TDECProgressState::Finished:
+      break;
   }
   return TMvProgressState::Finished;
 }
@@ -44,9 +47,11 @@ void TransformFile(TDECCipherClass cipherClass, const RawByteString& keyMaterial
   cipher->SetMode(cmECBx);
   cipher->Init(keyMaterial, RawByteString(), kFiller, pmNone);
   if (direction == TDirection::Encode)
-    cipher->EncodeStream(input, output.Stream(), input.Size(), ProgressAdapter(onProgress, STaskEncode));
+    cipher->EncodeStream(input, output.Stream(), input.Size(),
+                         ProgressAdapter(onProgress, STaskEncode));
   else
-    cipher->DecodeStream(input, output.Stream(), input.Size(), ProgressAdapter(onProgress, STaskDecode));
+    cipher->DecodeStream(input, output.Stream(), input.Size(),
+                         ProgressAdapter(onProgress, STaskDecode));
   cipher->Done();
   output.Commit();
 }

@@ -11,7 +11,8 @@ TBytes ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const TBytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 TBytes RandomPrintable(std::size_t count, std::uint32_t seed) {

@@ -30,7 +30,7 @@ TBytes DecodeThroughFiles(const TBytes& file, TProgressRecorder* progress = null
 }
 
 TEST(Morvex10Format, WorkedGroups) {
-  const std::string frameHead = "4d565801" "01", trailer = "010101";
+  const std::string frameHead = "4d56580101", trailer = "010101";
   const struct {
     std::string Plain;
     bool Upper;
@@ -55,24 +55,26 @@ TEST(Morvex10Format, WorkedGroups) {
 
 TEST(Morvex10Format, DecodingSkipsGroupsItDoesNotKnowWhileTheTableTurnsOn) {
   const struct {
-    std::string Groups;
-    std::string Plain;
+    std::string Groups, Plain;  // hex, groups separated by blanks
   } cases[] = {
-      {"24c810" "000000" "24ca10", "AA"},      // the counter runs over the unknown group
-      {"24c810" "25c810" "24c710" "24cb10", "AA"},  // wrong mark, code below the table
-      {"24e210" "24e241", "\x10" "A"},         // the spare code carries its payload
-      {"24c9ff" "24e310", "\xff"},             // a code above the table yields nothing
+      {"24c810 000000 24ca10", "4141"},         // the counter runs over the unknown group
+      {"24c810 25c810 24c710 24cb10", "4141"},  // wrong mark, code below the table
+      {"24e210 24e241", "1041"},                // the spare code carries its payload
+      {"24c9ff 24e310", "ff"},                  // a code above the table yields nothing
   };
   for (const auto& c : cases) {
-    const TBytes file = FromHex("4d56580101" + c.Groups + "010101");
-    EXPECT_EQ(DecodeThroughFiles(file), Bytes(c.Plain)) << c.Groups;
+    std::string groups = c.Groups;
+    std::erase(groups, ' ');
+    const TBytes file = FromHex("4d56580101" + groups + "010101");
+    EXPECT_EQ(ToHex(DecodeThroughFiles(file)), c.Plain) << c.Groups;
   }
 }
 
 // Lengths around both chunk sizes: 4096 plaintext bytes per encoding chunk, 4096 groups
 // (the trailer counted among them) per decoding chunk.
 TEST(Morvex10Format, AgreesWithTheClosedFormAcrossChunks) {
-  const std::size_t lengths[] = {1, 2, 25, 26, 27, 1000, 4095, 4096, 4097, 8191, 8192, 8193, 12289};
+  const std::size_t lengths[] = {1,    2,    25,   26,   27,   1000,  4095,
+                                 4096, 4097, 8191, 8192, 8193, 12288, 12289};
   std::uint32_t seed = 1;
   for (std::size_t length : lengths) {
     const TBytes plain = RandomPrintable(length, seed++);

@@ -42,10 +42,14 @@ TBytes Encoded(TDECCipherClass cls, const std::string& key, const TBytes& data) 
 std::string RandomKey(TLegacyVersion version, std::uint32_t seed) {
   const TBytes r = RandomTestBytes(41, seed);
   switch (version) {
-    case TLegacyVersion::V20: return "";
-    case TLegacyVersion::V21: return std::to_string(1 + r[0] % 255);
-    case TLegacyVersion::V22: return std::to_string(1 + r[0]);
-    default: return std::string(r.begin() + 1, r.begin() + 2 + r[0] % 40);
+    case TLegacyVersion::V20:
+      return "";
+    case TLegacyVersion::V21:
+      return std::to_string(1 + r[0] % 255);
+    case TLegacyVersion::V22:
+      return std::to_string(1 + r[0]);
+    default:
+      return std::string(r.begin() + 1, r.begin() + 2 + r[0] % 40);
   }
 }
 
@@ -171,7 +175,8 @@ TEST(MorvexOldCiphers, TheMacMeetsTheFirstSequenceByte) {
   const auto cipher = Ready(&TCipher_HlxMorvex30::ClassDesc, "key", cmCBCx);
   cipher->EncodeBytes(TBytes(5, 0x33));
   const std::uint8_t feedback = cipher->Feedback()[0];
-  EXPECT_EQ(ToHex(cipher->CalcMACBytes()), ToHex(TBytes{static_cast<std::uint8_t>(feedback ^ 'k')}));
+  EXPECT_EQ(ToHex(cipher->CalcMACBytes()),
+            ToHex(TBytes{static_cast<std::uint8_t>(feedback ^ 'k')}));
 }
 
 TEST(MorvexOldCiphers, KeyChecks) {
@@ -236,10 +241,10 @@ TEST(MorvexOldCiphers, AnotherInitReplacesTheWholeSequence) {
 TEST(MorvexOldCiphers, RegisteredAfterTheCatalogueAsStreamCiphers) {
   const std::vector<std::string> names = TDECCipher::ClassList().GetClassList();
   ASSERT_GE(names.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(names.end() - 5, names.end()),
-            (std::vector<std::string>{"TCipher_HlxMorvex20", "TCipher_HlxMorvex21",
-                                      "TCipher_HlxMorvex22", "TCipher_HlxMorvex30",
-                                      "TCipher_HlxMorvex32"}));
+  EXPECT_EQ(
+      std::vector<std::string>(names.end() - 5, names.end()),
+      (std::vector<std::string>{"TCipher_HlxMorvex20", "TCipher_HlxMorvex21", "TCipher_HlxMorvex22",
+                                "TCipher_HlxMorvex30", "TCipher_HlxMorvex32"}));
   for (const char* abstract : {"TCipher_RepeatingXorSequence", "TCipher_HlxMorvexOldCipher"})
     EXPECT_THROW(TDECCipher::ClassByName(abstract), EDECClassNotRegisteredException) << abstract;
   for (const TLegacyCipher& c : kCiphers) {

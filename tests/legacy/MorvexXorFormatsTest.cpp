@@ -45,7 +45,8 @@ TBytes Through(const TFileOperation& operation, const TBytes& input,
                TProgressRecorder* progress = nullptr) {
   TTempFolder folder;
   WriteBytes(folder.File("in"), input);
-  operation(folder.File("in"), folder.File("out"), progress ? progress->Event() : TMvProgressEvent());
+  operation(folder.File("in"), folder.File("out"),
+            progress ? progress->Event() : TMvProgressEvent());
   return ReadBytes(folder.File("out"));
 }
 
@@ -88,10 +89,11 @@ TEST(MorvexXorFormats, ReportStreamProgressWithTheirTask) {
   for (const TVersion& v : Versions("pw", 3, 4)) {
     TProgressRecorder encoding, decoding, empty;
     Through(v.Encode, TBytes(8193, 1), &encoding);
-    EXPECT_EQ(encoding.Reports, (std::vector<TProgressReport>{{8193, 0, "Encode stream", Started},
-                                                              {8193, 8192, "Encode stream", Processing},
-                                                              {8193, 8193, "Encode stream", Processing},
-                                                              {8193, 8193, "Encode stream", Finished}}))
+    EXPECT_EQ(encoding.Reports,
+              (std::vector<TProgressReport>{{8193, 0, "Encode stream", Started},
+                                            {8193, 8192, "Encode stream", Processing},
+                                            {8193, 8193, "Encode stream", Processing},
+                                            {8193, 8193, "Encode stream", Finished}}))
         << v.Name;
     Through(v.Decode, TBytes(5, 1), &decoding);
     EXPECT_EQ(decoding.Reports, (std::vector<TProgressReport>{{5, 0, "Decode stream", Started},

@@ -39,7 +39,8 @@ TBytes LegacySequence(TLegacyVersion version, const std::string& keyMaterial) {
       break;
     case TLegacyVersion::V21:
     case TLegacyVersion::V22:
-      for (int j = 0; j < 256; ++j) s.push_back(static_cast<std::uint8_t>(std::stoi(keyMaterial) + j));
+      for (int j = 0; j < 256; ++j)
+        s.push_back(static_cast<std::uint8_t>(std::stoi(keyMaterial) + j));
       break;
     case TLegacyVersion::V30:
       s = k;
