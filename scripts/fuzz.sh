@@ -20,6 +20,9 @@ if ((${#targets[@]} == 0)); then
   for source in "$root"/fuzz/*Fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 
+# The working copies and the command-line target's scratch folders churn through many
+# small files: keep them in memory where the machine offers it.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 artifacts=$dir/artifacts
 mkdir -p "$artifacts"
 work=$(mktemp -d)
