@@ -24,6 +24,7 @@ const THashRow kHashes[] = {
     {"SHA1", &THash_SHA1::ClassDesc, "SHA1"},
     {"SHA256", &THash_SHA256::ClassDesc, "SHA256"},
     {"SHA512", &THash_SHA512::ClassDesc, "SHA512"},
+    {"SHA3-512", &THash_SHA3_512::ClassDesc, "SHA3-512"},
 };
 
 const std::size_t kSizes[] = {8 << 10, 1 << 20};
@@ -62,13 +63,16 @@ void OpenSsl(benchmark::State& state, const char* name, std::size_t size) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
-// Keeps the throughput of every run so the pairs can be compared at the end.
+// Keeps the throughput of every benchmark (the median when repeated) so the pairs can be
+// compared at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
       const auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) throughput[run.benchmark_name()] = it->second.value;
+      if (it != run.counters.end()) throughput[run.run_name.str()] = it->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }

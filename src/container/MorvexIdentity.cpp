@@ -4,7 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "dec/cipher/DECBaseClass.h"
+#include "dec/cipher/DECCipherBase.h"
+#include "dec/hash/DECHashBase.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
@@ -39,6 +41,29 @@ std::string_view LegacyName(std::string_view name) {
   return name;
 }
 
+// The first class of the registry with the identity, or null. Skip passes over classes.
+TDECClass FindById(const TDECClassList& registry, std::int64_t base, std::int64_t identity,
+                   bool legacy, bool (*skip)(TDECClass)) {
+  for (const auto& [registeredIdentity, cls] : registry.Entries()) {
+    (void)registeredIdentity;  // the registry's own key is the library identity, not ours
+    if (skip != nullptr && skip(cls)) continue;
+    // A class without an identity (-1) matches nothing, whatever is sought.
+    const std::int64_t own = MV_DEC_Identity(base, cls->Name, legacy);
+    if (own >= 0 && own == identity) return cls;
+  }
+  return nullptr;
+}
+
+bool IsLegacyXorSequenceCipher(TDECClass cls) {
+  static const TDECClass base = FindKnownClass("TCipher_HlxMorvexOldCipher");
+  return base != nullptr && cls->InheritsFrom(base);
+}
+
+[[noreturn]] void RaiseNotFound(const char* fmt, std::int64_t identity, std::int64_t base) {
+  throw Exception::CreateFmt(fmt, static_cast<unsigned>(identity & 0xFFFFFFFF),
+                             static_cast<unsigned>(base & 0xFFFFFFFF));
+}
+
 }  // namespace
 
 bool MV_DEC_IsLegacyClassName(const std::string& name) {
@@ -50,4 +75,44 @@ std::int64_t MV_DEC_Identity(std::int64_t base, const std::string& className, bo
   const std::string name = legacy ? std::string(LegacyName(className)) : className;
   if (legacy && !MV_DEC_IsLegacyClassName(name)) return -1;
   return DECIdentityOfName(name, static_cast<std::uint32_t>(base & 0xFFFFFFFF));
+}
+
+TDECHashClass MV_DEC_HashById(std::int64_t base, std::int64_t identity, bool legacy,
+                              bool noException) {
+  const TDECClass cls = FindById(TDECHash::ClassList(), base, identity, legacy, nullptr);
+  if (cls == nullptr && !noException)
+    RaiseNotFound("Hash ID 0x%.8X with base 0x%.8X not found", identity, base);
+  return static_cast<TDECHashClass>(cls);
+}
+
+TDECCipherClass MV_DEC_CipherById(std::int64_t base, std::int64_t identity, bool legacy,
+                                  bool noException) {
+  const TDECClass cls =
+      FindById(TDECCipher::ClassList(), base, identity, legacy, IsLegacyXorSequenceCipher);
+  if (cls == nullptr && !noException)
+    RaiseNotFound("Cipher ID 0x%.8X with base 0x%.8X not found", identity, base);
+  return static_cast<TDECCipherClass>(cls);
+}
+
+TDECCipherClass MV_DEC_LegacyCipherVariant(TDECCipherClass cls) {
+  static const std::pair<TDECClass, TDECClass> kVariants[] = {
+      {FindKnownClass("TCipher_SCOP"), FindKnownClass("TCipher_SCOP_DEC52")},
+      {FindKnownClass("TCipher_Shark"), FindKnownClass("TCipher_Shark_DEC52")},
+      {FindKnownClass("TCipher_TEAN"), FindKnownClass("TCipher_XTEA_DEC52")},
+  };
+  for (const auto& [current, earlier] : kVariants)
+    if (cls != nullptr && cls == current && earlier != nullptr)
+      return static_cast<TDECCipherClass>(earlier);
+  return cls;
+}
+
+std::string Morvex4X_Oid(TMv4FormatVersion version) {
+  return "1.3.6.1.4.1.61947.2.2.1.4." + std::to_string(static_cast<unsigned>(version));
+}
+
+std::string Morvex4X_OidLine(TMv4FormatVersion version) {
+  std::string line = "[";
+  line += Morvex4X_Oid(version);
+  line += "]\r\n";
+  return line;
 }

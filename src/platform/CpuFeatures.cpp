@@ -24,12 +24,13 @@ TCpuFeatures Detect() {
     unsigned lo = 0, hi = 0;
     __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
     ymmSaved = (lo & 0x6) == 0x6;
-    zmmSaved = (lo & 0xE6) == 0xE6;
+    zmmSaved = (lo & 0xE6) == 0xE6;  // opmask and both ZMM halves as well
   }
   if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0) {
     f.AVX2 = ymmSaved && (b & bit_AVX2) != 0;
-    f.AVX512VL = zmmSaved && (b & bit_AVX512F) != 0 && (b & bit_AVX512VL) != 0;
+    f.BMI1 = (b & bit_BMI) != 0;
     f.BMI2 = (b & bit_BMI2) != 0;
+    f.AVX512VL = zmmSaved && (b & bit_AVX512F) != 0 && (b & bit_AVX512VL) != 0;
     f.SHANI = (b & bit_SHA) != 0;
   }
 #endif

@@ -5,9 +5,10 @@
 struct TCpuFeatures {
   bool SSSE3 = false;
   bool SSE41 = false;
-  bool AVX2 = false;      // only when the operating system saves the YMM registers
-  bool AVX512VL = false;  // AVX-512 F and VL, only when the OS saves the ZMM registers
+  bool AVX2 = false;  // only when the operating system saves the YMM registers
+  bool BMI1 = false;
   bool BMI2 = false;
+  bool AVX512VL = false;  // AVX-512 F and VL, only when the operating system saves the ZMM state
   bool AESNI = false;
   bool PCLMULQDQ = false;
   bool SHANI = false;

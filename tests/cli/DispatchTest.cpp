@@ -37,24 +37,4 @@ TEST(Dispatch, ExistenceChecksComeFirstAndAreTheWholeOutput) {
   }
 }
 
-TEST(Dispatch, CommandsWhoseEngineIsMissingSayNotAvailable) {
-  TTempFolder folder;
-  folder.WriteFile("in", "data");
-  const struct {
-    std::vector<std::string> Arguments;
-    std::string Word;
-  } cases[] = {
-      {{"mv50_encrypt", "missing", "out", "pw"}, "MV50_EnCrypt"},  // no check before
-      {{"MV50_ENCRYPT+", "missing", "out", "pw"}, "MV50_EnCrypt+"},
-      {{"MV50_DeCrypt", "in", "out", "pw"}, "MV50_DeCrypt"},
-      {{"MV50_FileInfo", "in"}, "MV50_FileInfo"},
-  };
-  for (const auto& c : cases) {
-    const TRunResult run = RunIn(folder, c.Arguments);
-    EXPECT_EQ(run.Out, ErrorLine(c.Word + " is not available yet")) << c.Arguments[0];
-    EXPECT_EQ(run.ExitStatus, 1) << c.Arguments[0];
-  }
-  EXPECT_FALSE(std::filesystem::exists(folder.File("out")));
-}
-
 }  // namespace

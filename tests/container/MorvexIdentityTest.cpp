@@ -4,6 +4,9 @@
 
 #include "container/MorvexIdentity.h"
 #include "dec/cipher/DECBaseClass.h"
+#include "dec/cipher/DECCipherBase.h"
+#include "dec/hash/DECHashBase.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
@@ -57,6 +60,95 @@ TEST(MorvexIdentity, OnlyTheLowBitsOfTheBaseCount) {
   EXPECT_EQ(MV_DEC_Identity(0x7FFFFFFF1259D82A, "TCipher_AES", false), 0x988B2D75);
   EXPECT_EQ(MV_DEC_Identity(-1, "TCipher_AES", false),
             MV_DEC_Identity(0xFFFFFFFF, "TCipher_AES", false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MorvexIdentityLookup, FindsRegisteredClassesByTheirContainerIdentity) {
+  EXPECT_EQ(MV_DEC_CipherById(FormatIdentityBase[5], 0x988B2D75, false, false),
+            static_cast<TDECCipherClass>(FindKnownClass("TCipher_AES")));
+  EXPECT_EQ(MV_DEC_HashById(FormatIdentityBase[5], 0x886D5BD2, false, false),
+            static_cast<TDECHashClass>(FindKnownClass("THash_SHA512")));
+  EXPECT_EQ(MV_DEC_HashById(FormatIdentityBase[3], 0x40C75841, true, false),
+            static_cast<TDECHashClass>(FindKnownClass("THash_SHA512")));
+  EXPECT_EQ(MV_DEC_HashById(FormatIdentityBase[2], 0x0E9D4F7C, true, false),
+            static_cast<TDECHashClass>(FindKnownClass("THash_SHA0")));
+  // TCipher_Rijndael is not registered: its old identity reaches TCipher_AES.
+  EXPECT_EQ(MV_DEC_CipherById(FormatIdentityBase[0], 0xFDA1E273, true, true),
+            static_cast<TDECCipherClass>(FindKnownClass("TCipher_AES")));
+  EXPECT_EQ(MV_DEC_HashById(FormatIdentityBase[5], 0x6792C1A1, false, false),
+            static_cast<TDECHashClass>(FindKnownClass("THash_SHA3_512")));
+}
+
+TEST(MorvexIdentityLookup, EveryRegisteredClassIsFoundUnderItsOwnIdentity) {
+  for (std::int64_t base : FormatIdentityBase)
+    for (bool legacy : {false, true}) {
+      for (const auto& [id, cls] : TDECHash::ClassList().Entries()) {
+        const std::int64_t identity = MV_DEC_Identity(base, cls->Name, legacy);
+        const TDECHashClass found = MV_DEC_HashById(base, identity, legacy, true);
+        if (identity < 0)
+          EXPECT_EQ(found, nullptr) << cls->Name;
+        else
+          EXPECT_EQ(found, cls) << cls->Name;
+      }
+      for (const auto& [id, cls] : TDECCipher::ClassList().Entries()) {
+        const std::int64_t identity = MV_DEC_Identity(base, cls->Name, legacy);
+        const TDECCipherClass found = MV_DEC_CipherById(base, identity, legacy, true);
+        const TDECClass legacyBase = FindKnownClass("TCipher_HlxMorvexOldCipher");
+        if (identity < 0 || (legacyBase != nullptr && cls->InheritsFrom(legacyBase)))
+          EXPECT_NE(found, cls) << cls->Name;
+        else
+          EXPECT_EQ(found, cls) << cls->Name;
+      }
+    }
+}
+
+TEST(MorvexIdentityLookup, NoMatchIsNullOrTheMessage) {
+  EXPECT_EQ(MV_DEC_HashById(FormatIdentityBase[5], 1, false, true), nullptr);
+  try {
+    MV_DEC_HashById(FormatIdentityBase[5], 1, false, false);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Hash ID 0x00000001 with base 0x1259D82A not found");
+  }
+  try {
+    MV_DEC_CipherById(FormatIdentityBase[2], 0xABCDEF12, true, false);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Cipher ID 0xABCDEF12 with base 0x84671842 not found");
+  }
+  // Classes without an old identity never match the stored all-ones value.
+  EXPECT_EQ(MV_DEC_CipherById(FormatIdentityBase[3], 0xFFFFFFFF, true, true), nullptr);
+  EXPECT_EQ(MV_DEC_HashById(FormatIdentityBase[3], 0xFFFFFFFF, true, true), nullptr);
+}
+
+TEST(MorvexIdentityLookup, OldSubFormatsUseTheEarlierAlgorithmVariants) {
+  const std::pair<const char*, const char*> variants[] = {
+      {"TCipher_SCOP", "TCipher_SCOP_DEC52"},
+      {"TCipher_Shark", "TCipher_Shark_DEC52"},
+      {"TCipher_TEAN", "TCipher_XTEA_DEC52"},
+  };
+  for (const auto& [current, earlier] : variants) {
+    const auto cls = static_cast<TDECCipherClass>(FindKnownClass(current));
+    const auto variant = static_cast<TDECCipherClass>(FindKnownClass(earlier));
+    if (cls == nullptr || variant == nullptr) continue;  // not linked into this build yet
+    EXPECT_EQ(MV_DEC_LegacyCipherVariant(cls), variant) << current;
+  }
+  // Exact classes only: descendants and everything else stay as they are.
+  for (const char* name : {"TCipher_AES", "TCipher_AES256", "TCipher_XTEA", "TCipher_Null"})
+    if (const auto cls = static_cast<TDECCipherClass>(FindKnownClass(name))) {
+      EXPECT_EQ(MV_DEC_LegacyCipherVariant(cls), cls) << name;
+    }
+}
+
+TEST(MorvexIdentityLookup, ObjectIdentifierLine) {
+  EXPECT_EQ(Morvex4X_Oid(fvMv50), "1.3.6.1.4.1.61947.2.2.1.4.4");
+  EXPECT_EQ(Morvex4X_Oid(fvMv51), "1.3.6.1.4.1.61947.2.2.1.4.5");
+  const std::string line = Morvex4X_OidLine(fvMv51);
+  ASSERT_EQ(line.size(), 31u);
+  EXPECT_EQ(line.substr(27), "5]\r\n");
 }
 
 }  // namespace

@@ -114,8 +114,6 @@ TEST(KitErrors, ClearMessagesAndExitStatusOne) {
   } cases[] = {
       {{}, "no command given (see --help)"},
       {{"frobnicate"}, "unknown command frobnicate (see --help)"},
-      {{"hash", "THash_MD5"}, "hash is not available yet"},
-      {{"info"}, "info is not available yet"},
       {{"identity"}, "usage: morvex-kit identity NAME [--base HEX] [--legacy]"},
       {{"identity", "a", "b"}, "usage: morvex-kit identity NAME [--base HEX] [--legacy]"},
       {{"identity", "x", "--base"}, "option --base needs a value"},

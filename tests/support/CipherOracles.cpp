@@ -3,20 +3,18 @@
 #include <botan/block_cipher.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
-#include <openssl/provider.h>
 
 #include <memory>
 #include <stdexcept>
 
+#include "support/OpenSSLProviders.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 void LoadOpenSSLProviders() {
-  // Loading one provider explicitly turns off the implicit default one, so both are loaded.
-  static const bool loaded = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr &&
-                             OSSL_PROVIDER_load(nullptr, "default") != nullptr;
-  if (!loaded) throw std::runtime_error("OpenSSL legacy provider not available");
+  if (!LoadOpenSSLLegacyProviders())
+    throw std::runtime_error("OpenSSL legacy provider not available");
 }
 
 }  // namespace
@@ -60,7 +58,7 @@ std::vector<std::size_t> KeyLengths(std::size_t first, std::size_t last, std::si
   return lengths;
 }
 
-void ExpectKnownAnswers(const BlockFunction& cipher, std::initializer_list<KnownAnswer> rows) {
+void ExpectKnownAnswers(const BlockFunction& cipher, std::span<const KnownAnswer> rows) {
   for (const KnownAnswer& row : rows) {
     SCOPED_TRACE(std::string("key ") + row.key + ", plain " + row.plain);
     const TBytes key = FromHex(row.key), plain = FromHex(row.plain), expected = FromHex(row.cipher);

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <functional>
-#include <initializer_list>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,4 +78,4 @@ struct KnownAnswer {
   const char* cipher;
 };
 // Checks both directions of every row.
-void ExpectKnownAnswers(const BlockFunction& cipher, std::initializer_list<KnownAnswer> rows);
+void ExpectKnownAnswers(const BlockFunction& cipher, std::span<const KnownAnswer> rows);

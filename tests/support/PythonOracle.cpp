@@ -27,21 +27,3 @@ std::string RunPython(const std::string& script) {
   if (status != 0) throw std::runtime_error("python script failed:\n" + script);
   return output;
 }
-
-std::string HexOf(TByteView bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (std::uint8_t b : bytes) {
-    hex += digits[b >> 4];
-    hex += digits[b & 15];
-  }
-  return hex;
-}
-
-TBytes BytesOfHex(const std::string& hex) {
-  TBytes bytes(hex.size() / 2);
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    bytes[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-  return bytes;
-}

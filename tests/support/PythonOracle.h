@@ -4,9 +4,4 @@
 
 #include <string>
 
-#include "dec/cipher/DECTypes.h"
-
 std::string RunPython(const std::string& script);
-// Lower-case hexadecimal of bytes, for embedding data into scripts.
-std::string HexOf(TByteView bytes);
-TBytes BytesOfHex(const std::string& hex);

@@ -145,7 +145,8 @@ class TDECCipher : public TDECObject {
   virtual bool SetVersionProperty(std::int32_t version);
 
  protected:
-  // Builds the key schedule in FAdditionalBuffer from Size key bytes (Size <= KeySize).
+  // Builds the key schedule in FAdditionalBuffer from Size key bytes (Size <= KeySize;
+  // Key is never null, also when Size is 0).
   virtual void DoInit(const void* key, std::int32_t size) = 0;
   // Encrypts one buffer of FBufferSize bytes (stream ciphers: any size). Source and Dest
   // may be the same memory.

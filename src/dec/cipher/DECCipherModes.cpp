@@ -5,6 +5,7 @@
 
 #include "dec/cipher/DECCipherModesGCM.h"
 #include "dec/cipher/DECUtil.h"
+#include "dec/cipher/DECXor.h"
 
 DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TDECCipherModes, TDECCipher);
 
@@ -13,12 +14,55 @@ namespace {
 // Whole runs of ciphertext blocks are saved here before they are decrypted in place.
 constexpr std::size_t kRunBytes = 512;
 
-inline void XorInto(std::uint8_t* dest, const std::uint8_t* source, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) dest[i] ^= source[i];
-}
-
-inline void XorTo(std::uint8_t* dest, const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) dest[i] = static_cast<std::uint8_t>(a[i] ^ b[i]);
+// The XOR half of CTSx decoding over Count decrypted blocks in Dest: each block takes the
+// running feedback, which then takes the block's ciphertext. Whole 64-bit words stay in
+// registers for the usual block sizes.
+void UnchainCTSx(std::uint8_t* feedback, const std::uint8_t* cipher, std::uint8_t* dest,
+                 std::size_t count, std::size_t bs) {
+  constexpr std::size_t kMaxWords = 4;
+  if (bs % 8 != 0 || bs > 8 * kMaxWords) {
+    for (std::size_t j = 0; j < count; ++j) {
+      XorInto(dest + j * bs, feedback, bs);
+      XorInto(feedback, cipher + j * bs, bs);
+    }
+    return;
+  }
+  if (bs == 16) {
+    // Two named words: the chain through the feedback stays in registers.
+    std::uint64_t f0, f1;
+    std::memcpy(&f0, feedback, 8);
+    std::memcpy(&f1, feedback + 8, 8);
+    for (std::size_t j = 0; j < count; ++j, dest += 16, cipher += 16) {
+      std::uint64_t d0, d1, c0, c1;
+      std::memcpy(&d0, dest, 8);
+      std::memcpy(&d1, dest + 8, 8);
+      std::memcpy(&c0, cipher, 8);
+      std::memcpy(&c1, cipher + 8, 8);
+      d0 ^= f0;
+      d1 ^= f1;
+      f0 ^= c0;
+      f1 ^= c1;
+      std::memcpy(dest, &d0, 8);
+      std::memcpy(dest + 8, &d1, 8);
+    }
+    std::memcpy(feedback, &f0, 8);
+    std::memcpy(feedback + 8, &f1, 8);
+    return;
+  }
+  const std::size_t words = bs / 8;
+  std::uint64_t f[kMaxWords];
+  std::memcpy(f, feedback, bs);
+  for (std::size_t j = 0; j < count; ++j, dest += bs, cipher += bs) {
+    for (std::size_t k = 0; k < words; ++k) {
+      std::uint64_t d, c;
+      std::memcpy(&d, dest + 8 * k, 8);
+      std::memcpy(&c, cipher + 8 * k, 8);
+      d ^= f[k];
+      f[k] ^= c;
+      std::memcpy(dest + 8 * k, &d, 8);
+    }
+  }
+  std::memcpy(feedback, f, bs);
 }
 
 // The common walk of the full-block feedback modes: finish the key block left over from
@@ -304,11 +348,8 @@ void TDECCipherModes::EncodeCFBx(const std::uint8_t* source, std::uint8_t* dest,
       FBufferIndex, FBufferSize, source, dest, size,
       [this] { DoEncode(FFeedback, FBuffer, FBufferSize); },
       [this](const std::uint8_t* s, std::uint8_t* d, std::int32_t pos, std::int32_t n) {
-        for (std::int32_t j = 0; j < n; ++j) {
-          const std::uint8_t c = s[j] ^ FBuffer[pos + j];
-          d[j] = c;
-          FFeedback[pos + j] = c;
-        }
+        XorTo(d, s, FBuffer + pos, static_cast<std::size_t>(n));
+        std::memcpy(FFeedback + pos, d, static_cast<std::size_t>(n));
       });
 }
 
@@ -319,11 +360,8 @@ void TDECCipherModes::DecodeCFBx(const std::uint8_t* source, std::uint8_t* dest,
       FBufferIndex, FBufferSize, source, dest, size,
       [this] { DoEncode(FFeedback, FBuffer, FBufferSize); },
       [this](const std::uint8_t* s, std::uint8_t* d, std::int32_t pos, std::int32_t n) {
-        for (std::int32_t j = 0; j < n; ++j) {
-          const std::uint8_t c = s[j];
-          FFeedback[pos + j] = c;
-          d[j] = c ^ FBuffer[pos + j];
-        }
+        std::memcpy(FFeedback + pos, s, static_cast<std::size_t>(n));
+        XorTo(d, FFeedback + pos, FBuffer + pos, static_cast<std::size_t>(n));
       });
 }
 
@@ -351,11 +389,8 @@ void TDECCipherModes::EncodeCFSx(const std::uint8_t* source, std::uint8_t* dest,
       FBufferIndex, FBufferSize, source, dest, size,
       [this] { DoEncode(FFeedback, FBuffer, FBufferSize); },
       [this](const std::uint8_t* s, std::uint8_t* d, std::int32_t pos, std::int32_t n) {
-        for (std::int32_t j = 0; j < n; ++j) {
-          const std::uint8_t c = s[j] ^ FBuffer[pos + j];
-          d[j] = c;
-          FFeedback[pos + j] ^= c;
-        }
+        XorTo(d, s, FBuffer + pos, static_cast<std::size_t>(n));
+        XorInto(FFeedback + pos, d, static_cast<std::size_t>(n));
       });
 }
 
@@ -366,11 +401,9 @@ void TDECCipherModes::DecodeCFSx(const std::uint8_t* source, std::uint8_t* dest,
       FBufferIndex, FBufferSize, source, dest, size,
       [this] { DoEncode(FFeedback, FBuffer, FBufferSize); },
       [this](const std::uint8_t* s, std::uint8_t* d, std::int32_t pos, std::int32_t n) {
-        for (std::int32_t j = 0; j < n; ++j) {
-          const std::uint8_t c = s[j];
-          FFeedback[pos + j] ^= c;
-          d[j] = c ^ FBuffer[pos + j];
-        }
+        // The register takes the ciphertext before Dest (maybe Source) is written.
+        XorInto(FFeedback + pos, s, static_cast<std::size_t>(n));
+        XorTo(d, s, FBuffer + pos, static_cast<std::size_t>(n));
       });
 }
 
@@ -409,7 +442,7 @@ void TDECCipherModes::DecodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
     }
     DoDecodeBlocks(source, dest, count);
     XorInto(dest, FFeedback, bs);
-    for (std::size_t j = 1; j < count; ++j) XorInto(dest + j * bs, cipher + (j - 1) * bs, bs);
+    XorInto(dest + bs, cipher, bytes - bs);
     std::memcpy(FFeedback, cipher + bytes - bs, bs);
     source += bytes;
     dest += bytes;
@@ -455,10 +488,7 @@ void TDECCipherModes::DecodeCTSx(const std::uint8_t* source, std::uint8_t* dest,
       cipher = saved;
     }
     DoDecodeBlocks(source, dest, count);
-    for (std::size_t j = 0; j < count; ++j) {
-      XorInto(dest + j * bs, FFeedback, bs);
-      XorInto(FFeedback, cipher + j * bs, bs);
-    }
+    UnchainCTSx(FFeedback, cipher, dest, count, bs);
     source += bytes;
     dest += bytes;
     blocks -= count;

@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "dec/cipher/DECUtil.h"
+#include "dec/cipher/DECXor.h"
 #include "platform/ByteOrder.h"
 
 namespace {
 
 // Counter blocks are encrypted this many at a time, so wide engines keep several in flight.
 constexpr std::size_t kBatchBlocks = 16;
-
-void IncrementCounter(std::uint8_t y[16]) { StoreBE32(y + 12, LoadBE32(y + 12) + 1); }
 
 }  // namespace
 
@@ -89,16 +88,18 @@ void TGCM::Crypt(const std::uint8_t* source, std::uint8_t* dest, std::int32_t si
   std::size_t done = 0;
   while (done < length) {
     const std::size_t blocks = std::min((length - done + 15) / 16, kBatchBlocks);
+    // The counter is the last four bytes of FY, counted big-endian and wrapping there.
+    std::uint32_t counter = LoadBE32(FY + 12);
     for (std::size_t j = 0; j < blocks; ++j) {
-      IncrementCounter(FY);
-      std::memcpy(counters + 16 * j, FY, 16);
+      std::memcpy(counters + 16 * j, FY, 12);
+      StoreBE32(counters + 16 * j + 12, ++counter);
     }
+    StoreBE32(FY + 12, counter);
     FEncryptionMethod(counters, keyStream, blocks);
     const std::size_t bytes = std::min(blocks * 16, length - done);
     // GHASH runs over the ciphertext: before decrypting, so Dest may be Source.
     if (!encoding) AbsorbPadded(s, source + done, bytes);
-    for (std::size_t j = 0; j < bytes; ++j)
-      dest[done + j] = static_cast<std::uint8_t>(source[done + j] ^ keyStream[j]);
+    XorTo(dest + done, source + done, keyStream, bytes);
     if (encoding) AbsorbPadded(s, dest + done, bytes);
     done += bytes;
   }

@@ -8,4 +8,5 @@
 #include "dec/hash/algorithms/HashMD4Base.h"
 #include "dec/hash/algorithms/HashSHA1.h"
 #include "dec/hash/algorithms/HashSHA256.h"
+#include "dec/hash/algorithms/HashSHA3.h"
 #include "dec/hash/algorithms/HashSHA512.h"

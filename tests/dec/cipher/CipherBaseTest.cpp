@@ -2,7 +2,9 @@
 
 #include "CipherTestUtil.h"
 #include "OracleCiphers.h"
+#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/Null.h"
+#include "dec/cipher/algorithms/Rijndael.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -60,6 +62,12 @@ TEST(CipherBase, InitChecks) {
   // The untyped form leaves short and empty keys to the algorithm.
   c.Init(nullptr, 0, nullptr, 0, 0xFF, pmNone);
   EXPECT_EQ(c.State(), csInitialized);
+  // A negative key length reaches the algorithm as an empty key, never as a huge one.
+  TCipher_AES aes;
+  aes.Init(key.data(), -5, nullptr, 0, 0xFF, pmNone);
+  TCipher_AES empty;
+  empty.Init(nullptr, 0, nullptr, 0, 0xFF, pmNone);
+  EXPECT_TRUE(BytesEqual(aes.InitVector(), empty.InitVector()));
 
   TTestCipher_ToyStream stream;
   ExpectError<EDECCipherException>([&] { stream.Init(TBytes{1}, {}, 0xFF, pmPKCS7); },
@@ -117,6 +125,27 @@ TEST(CipherBase, BlockSizeAssertion) {
   std::uint8_t b[16] = {};
   ExpectError<EAssertionFailed>([&] { c.DoEncodeOnce(b, b, 8); },
                                 "Size of 8 does not equal block size of 16");
+}
+
+TEST(CipherBase, RegistryFollowsTheCatalogueOrder) {
+  const std::vector<std::string> order = {
+      "TCipher_Null",        "TCipher_Blowfish",    "TCipher_Twofish",     "TCipher_IDEA",
+      "TCipher_Cast256",     "TCipher_Mars",        "TCipher_RC4",         "TCipher_RC6",
+      "TCipher_AES",         "TCipher_AES128",      "TCipher_AES192",      "TCipher_AES256",
+      "TCipher_Square",      "TCipher_SCOP",        "TCipher_Sapphire",    "TCipher_1DES",
+      "TCipher_2DES",        "TCipher_3DES",        "TCipher_2DDES",       "TCipher_3DDES",
+      "TCipher_3TDES",       "TCipher_3Way",        "TCipher_Cast128",     "TCipher_Gost",
+      "TCipher_Misty",       "TCipher_NewDES",      "TCipher_Q128",        "TCipher_RC2",
+      "TCipher_RC5",         "TCipher_SAFER",       "TCipher_Shark",       "TCipher_Skipjack",
+      "TCipher_TEA",         "TCipher_XTEA",        "TCipher_TEAN",        "TCipher_HlxMorvex20",
+      "TCipher_HlxMorvex21", "TCipher_HlxMorvex22", "TCipher_HlxMorvex30", "TCipher_HlxMorvex32"};
+  // Every linked class of the order is registered, in that order, and nothing else.
+  std::vector<std::string> linked;
+  for (const std::string& name : order)
+    if (FindKnownClass(name) != nullptr) linked.push_back(name);
+  EXPECT_EQ(TDECCipher::ClassList().GetClassList(), linked);
+  for (const char* unregistered : {"TCipher_Rijndael", "TDECFormattedCipher", "TDECCipher"})
+    EXPECT_EQ(TDECCipher::ClassList().FindByIdentity(DECIdentityOfName(unregistered)), nullptr);
 }
 
 TEST(CipherBase, ClassLookup) {

@@ -6,6 +6,7 @@
 #include "OracleCiphers.h"
 #include "dec/cipher/DECStreamChunk.h"
 #include "platform/Stream.h"
+#include "support/CodePaths.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -74,34 +75,37 @@ struct Gcm : TTestCipher_OracleAES {
 };
 
 TEST(CipherGCM, MatchesOpenSSLWithinOneCall) {
-  std::mt19937 gen(21);
-  Gcm c;
-  for (std::size_t ivLength : {12u, 16u, 1u, 8u, 13u, 64u}) {
-    for (int round = 0; round < 12; ++round) {
-      const TBytes key = RandomTestBytes(16, gen());
-      const TBytes iv = RandomTestBytes(ivLength, gen());
-      const TBytes aad = RandomTestBytes(gen() % 3 == 0 ? 0 : gen() % 70, gen());
-      const TBytes plain = RandomTestBytes(gen() % 300, gen());
-      const std::size_t tagLength = 4 + round % 13;
-      const auto [cipher, tag] = OpenSSLGcm(key, iv, aad, plain, tagLength);
-      SCOPED_TRACE("iv " + std::to_string(ivLength) + " aad " + std::to_string(aad.size()) +
-                   " data " + std::to_string(plain.size()) + " tag " + std::to_string(tagLength));
-      c.Init(key, iv, 0xFF, pmNone);
-      c.SetDataToAuthenticate(aad);
-      c.SetAuthenticationResultBitLength(static_cast<std::int32_t>(tagLength * 8));
-      EXPECT_EQ(Hex(c.EncodeBytes(plain)), Hex(cipher));
-      EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()), Hex(tag));
-      // Decoding in place reproduces the plaintext and the same tag.
-      c.Init(key, iv, 0xFF, pmNone);
-      TBytes buffer = cipher;
-      c.Decode(buffer.data(), buffer.data(), static_cast<std::int32_t>(buffer.size()));
-      EXPECT_EQ(Hex(buffer), Hex(plain));
-      EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()), Hex(tag));
-      c.SetExpectedAuthenticationResult(tag);
-      c.Done();
-      c.SetExpectedAuthenticationResult({});
+  ForEachCodePath([](const char* path) {
+    SCOPED_TRACE(path);
+    std::mt19937 gen(21);
+    Gcm c;
+    for (std::size_t ivLength : {12u, 16u, 1u, 8u, 13u, 64u}) {
+      for (int round = 0; round < 12; ++round) {
+        const TBytes key = RandomTestBytes(16, gen());
+        const TBytes iv = RandomTestBytes(ivLength, gen());
+        const TBytes aad = RandomTestBytes(gen() % 3 == 0 ? 0 : gen() % 70, gen());
+        const TBytes plain = RandomTestBytes(gen() % 300, gen());
+        const std::size_t tagLength = 4 + round % 13;
+        const auto [cipher, tag] = OpenSSLGcm(key, iv, aad, plain, tagLength);
+        SCOPED_TRACE("iv " + std::to_string(ivLength) + " aad " + std::to_string(aad.size()) +
+                     " data " + std::to_string(plain.size()) + " tag " + std::to_string(tagLength));
+        c.Init(key, iv, 0xFF, pmNone);
+        c.SetDataToAuthenticate(aad);
+        c.SetAuthenticationResultBitLength(static_cast<std::int32_t>(tagLength * 8));
+        EXPECT_EQ(Hex(c.EncodeBytes(plain)), Hex(cipher));
+        EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()), Hex(tag));
+        // Decoding in place reproduces the plaintext and the same tag.
+        c.Init(key, iv, 0xFF, pmNone);
+        TBytes buffer = cipher;
+        c.Decode(buffer.data(), buffer.data(), static_cast<std::int32_t>(buffer.size()));
+        EXPECT_EQ(Hex(buffer), Hex(plain));
+        EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()), Hex(tag));
+        c.SetExpectedAuthenticationResult(tag);
+        c.Done();
+        c.SetExpectedAuthenticationResult({});
+      }
     }
-  }
+  });
 }
 
 TEST(CipherGCM, EmptyVectorAndEmptyMessage) {
@@ -248,6 +252,20 @@ TEST(CipherGCM, AuthenticationProperties) {
   c.SetMode(cmGCM);
   c.Init(RandomTestBytes(16, 1), TBytes(100, 0), 0xFF, pmNone);
   EXPECT_EQ(c.State(), csInitialized);
+}
+
+TEST(CipherGCM, EngineNeedsAnEncryptionMethod) {
+  TGCM engine;
+  ExpectError<EAssertionFailed>([&] { engine.Init({}, TBytes(12, 0)); },
+                                "No encryption method specified");
+  std::uint8_t b[16] = {};
+  ExpectError<EAssertionFailed>([&] { engine.EncodeGCM(b, b, 16); },
+                                "No encryption method specified");
+  // Selecting cmGCM after Init leaves the new engine without the cipher's block function.
+  TTestCipher_OracleAES c;
+  c.Init(RandomTestBytes(16, 1), {}, 0xFF, pmNone);
+  c.SetMode(cmGCM);
+  ExpectError<EAssertionFailed>([&] { c.Encode(b, b, 16); }, "No encryption method specified");
 }
 
 TEST(CipherGCM, RefusedBlockSizeLeavesNoUsableEngine) {

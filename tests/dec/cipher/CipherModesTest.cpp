@@ -293,6 +293,10 @@ TEST(CipherModes, FeedbackModesRememberTheRestOfTheKeyBlock) {
     c.Encode(plain.data() + 16, out.data() + 16, 24);
     EXPECT_EQ(Hex(out), Hex(whole));
     EXPECT_EQ(c.State(), csEncode);
+    // A new Init drops the rest of the old key block.
+    c.Init(key, iv, 0xFF, pmNone);
+    c.Encode(plain.data(), out.data(), 40);
+    EXPECT_EQ(Hex(out), Hex(whole));
   }
 }
 

@@ -47,6 +47,9 @@ TEST(CipherPaddings, UnsupportedBlockSizes) {
       {&PKCS7Padding, 256, "Unsupported block size of 256 for TPKCS7Padding padding"},
       {&PKCS7Padding, 0, "Unsupported block size of 0 for TPKCS7Padding padding"},
       {&ANSI_X9_23_Padding, 0, "Unsupported block size of 0 for TANSI_X9_23_Padding padding"},
+      // The length byte could not record the padding of a longer block.
+      {&ANSI_X9_23_Padding, 256, "Unsupported block size of 256 for TANSI_X9_23_Padding padding"},
+      {&ISO10126Padding, 4096, "Unsupported block size of 4096 for TISO10126Padding padding"},
       {&ISO7816Padding, -1, "Unsupported block size of -1 for TISO7816Padding padding"},
   };
   for (const Case& c : cases) {

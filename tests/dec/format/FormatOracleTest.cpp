@@ -150,7 +150,7 @@ TEST(FormatVectors, BCryptAndUUMatchPython) {
   std::vector<TBytes> inputs;
   for (std::size_t n = 1; n <= 100; ++n)
     inputs.push_back(RandomTestBytes(n, static_cast<std::uint32_t>(n * 7)));
-  for (const TBytes& data : inputs) script << "'" << HexOf(data) << "',";
+  for (const TBytes& data : inputs) script << "'" << ToHex(data) << "',";
   script << "]:\n"
             "    d = bytes.fromhex(h)\n"
             "    uu = b''.join(binascii.b2a_uu(d[i:i+45], backtick=True)[:-1]"
@@ -161,7 +161,7 @@ TEST(FormatVectors, BCryptAndUUMatchPython) {
     std::string bcrypt, uuHex;
     ASSERT_TRUE(output >> bcrypt >> uuHex);
     EXPECT_EQ(AsRaw(TFormat_BCryptBSD::ClassDesc.Encode(data)), bcrypt) << data.size();
-    EXPECT_EQ(TFormat_UU::ClassDesc.Encode(data), BytesOfHex(uuHex)) << data.size();
+    EXPECT_EQ(TFormat_UU::ClassDesc.Encode(data), FromHex(uuHex)) << data.size();
     EXPECT_EQ(TFormat_BCryptBSD::ClassDesc.Decode(AsView(bcrypt)), data) << data.size();
   }
 }

@@ -5,7 +5,9 @@
 #include <iterator>
 #include <vector>
 
+#include "dec/cipher/algorithms/Blowfish.h"
 #include "dec/cipher/algorithms/BlowfishCore.h"
+#include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
 #include "support/TestSupport.h"
 
@@ -15,10 +17,14 @@ const BlockFunction kBlowfish =
     BlockPrimitive<blowfish::Schedule>(blowfish::SetKey, blowfish::Encrypt, blowfish::Decrypt, 8);
 
 TEST(Blowfish, AgreesWithOpenSSLAndCryptopp) {
-  // Crypto++ takes keys from 4 bytes on.
+  // OpenSSL refuses an empty key, which cycles like a single zero byte; Crypto++ takes keys
+  // from 4 bytes on.
   ExpectSameBlockFunction(
-      KeyLengths(1, blowfish::kMaxKeySize), 8, kBlowfish,
-      [](const TBytes& k, const TBytes& d, bool e) { return OpenSSLCipher("BF-ECB", k, d, e); }, 3);
+      KeyLengths(0, blowfish::kMaxKeySize), 8, kBlowfish,
+      [](const TBytes& k, const TBytes& d, bool e) {
+        return OpenSSLCipher("BF-ECB", k.empty() ? TBytes(1, 0) : k, d, e);
+      },
+      3);
   ExpectSameBlockFunction(
       KeyLengths(4, blowfish::kMaxKeySize), 8, kBlowfish,
       [](const TBytes& k, const TBytes& d, bool e) {
@@ -27,17 +33,19 @@ TEST(Blowfish, AgreesWithOpenSSLAndCryptopp) {
       3);
 }
 
+// Eric Young's set and Schneier's text keys ("abcdefghijklmnopqrstuvwxyz", "Who is John Galt?").
+const KnownAnswer kKnownAnswers[] = {
+    {"0000000000000000", "0000000000000000", "4ef997456198dd78"},
+    {"ffffffffffffffff", "ffffffffffffffff", "51866fd5b85ecb8a"},
+    {"3000000000000000", "1000000000000001", "7d856f9a613063f2"},
+    {"6162636465666768696a6b6c6d6e6f707172737475767778797a", "424c4f5746495348",
+     "324ed0fef413a203"},
+    {"57686f206973204a6f686e2047616c743f", "fedcba9876543210", "cc91732b8022f684"},
+};
+
 TEST(Blowfish, KnownAnswers) {
-  // Eric Young's set and Schneier's text keys ("abcdefghijklmnopqrstuvwxyz", "Who is John Galt?").
-  ExpectKnownAnswers(
-      kBlowfish, {
-                     {"0000000000000000", "0000000000000000", "4ef997456198dd78"},
-                     {"ffffffffffffffff", "ffffffffffffffff", "51866fd5b85ecb8a"},
-                     {"3000000000000000", "1000000000000001", "7d856f9a613063f2"},
-                     {"6162636465666768696a6b6c6d6e6f707172737475767778797a", "424c4f5746495348",
-                      "324ed0fef413a203"},
-                     {"57686f206973204a6f686e2047616c743f", "fedcba9876543210", "cc91732b8022f684"},
-                 });
+  ExpectKnownAnswers(kBlowfish, kKnownAnswers);
+  ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Blowfish")), kKnownAnswers);
 }
 
 // The table is the fraction of pi in hexadecimal; recompute it with Machin's formula
@@ -85,6 +93,16 @@ TEST(Blowfish, InitialTablesAreTheDigitsOfPi) {
   ASSERT_EQ(pi[0], 3u);
   // The guard limbs absorb the truncation error of the series.
   for (std::size_t i = 0; i < kWords; ++i) ASSERT_EQ(kBlowfishPi[i], pi[i + 1]) << "word " << i;
+}
+
+TEST(Blowfish, ClassContextAndEveryMode) {
+  const TDECCipherClass cls = CipherClassNamed("TCipher_Blowfish");
+  ExpectContext(cls, {56, 8, 8, 4168, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
+  ExpectRoundTripsInEveryMode(cls);
+}
+
+TEST(Blowfish, EncodingAnotherSizeNamesBothSizes) {
+  ExpectBlockSizeAssertion<TCipher_Blowfish>(16);
 }
 
 }  // namespace

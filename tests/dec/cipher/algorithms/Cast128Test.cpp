@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dec/cipher/algorithms/Cast128Core.h"
+#include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
 
 namespace {
@@ -11,10 +12,13 @@ const BlockFunction kCast128 =
 
 TEST(Cast128, AgreesWithOpenSSLAndCryptopp) {
   // Both pad shorter keys with zeros and take 12 rounds up to 10 key bytes, as the RFC says.
-  // Crypto++ takes keys from 5 bytes on.
+  // OpenSSL refuses an empty key, which pads like a single zero byte; Crypto++ takes keys
+  // from 5 bytes on.
   ExpectSameBlockFunction(
-      KeyLengths(1, cast128::kMaxKeySize), 8, kCast128,
-      [](const TBytes& k, const TBytes& d, bool e) { return OpenSSLCipher("CAST5-ECB", k, d, e); },
+      KeyLengths(0, cast128::kMaxKeySize), 8, kCast128,
+      [](const TBytes& k, const TBytes& d, bool e) {
+        return OpenSSLCipher("CAST5-ECB", k.empty() ? TBytes(1, 0) : k, d, e);
+      },
       3);
   ExpectSameBlockFunction(
       KeyLengths(5, cast128::kMaxKeySize), 8, kCast128,
@@ -24,12 +28,21 @@ TEST(Cast128, AgreesWithOpenSSLAndCryptopp) {
       3);
 }
 
+// RFC 2144, Appendix B.1: 128-, 80- and 40-bit keys.
+const KnownAnswer kKnownAnswers[] = {
+    {"0123456712345678234567893456789a", "0123456789abcdef", "238b4fe5847e44b2"},
+    {"01234567123456782345", "0123456789abcdef", "eb6a711a2c02271b"},
+    {"0123456712", "0123456789abcdef", "7ac816d16e9b302e"}};
+
 TEST(Cast128, KnownAnswers) {
-  // RFC 2144, Appendix B.1: 128-, 80- and 40-bit keys.
-  ExpectKnownAnswers(kCast128,
-                     {{"0123456712345678234567893456789a", "0123456789abcdef", "238b4fe5847e44b2"},
-                      {"01234567123456782345", "0123456789abcdef", "eb6a711a2c02271b"},
-                      {"0123456712", "0123456789abcdef", "7ac816d16e9b302e"}});
+  ExpectKnownAnswers(kCast128, kKnownAnswers);
+  ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Cast128")), kKnownAnswers);
+}
+
+TEST(Cast128, ClassContextAndEveryMode) {
+  const TDECCipherClass cls = CipherClassNamed("TCipher_Cast128");
+  ExpectContext(cls, {16, 8, 8, 128, false, 12, 16, CipherTypeOf({ctBlock, ctSymmetric})});
+  ExpectRoundTripsInEveryMode(cls);
 }
 
 }  // namespace

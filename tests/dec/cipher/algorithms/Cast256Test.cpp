@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dec/cipher/algorithms/Cast256Core.h"
+#include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
 
 namespace {
@@ -22,15 +23,24 @@ TEST(Cast256, AgreesWithCryptopp) {
       3);
 }
 
+// RFC 2612, Appendix B.
+const KnownAnswer kKnownAnswers[] = {
+    {"2342bb9efa38542c0af75647f29f615d", "00000000000000000000000000000000",
+     "c842a08972b43d20836c91d1b7530f6b"},
+    {"2342bb9efa38542cbed0ac83940ac298bac77a7717942863", "00000000000000000000000000000000",
+     "1b386c0210dcadcbdd0e41aa08a7a7e8"},
+    {"2342bb9efa38542cbed0ac83940ac2988d7c47ce264908461cc1b5137ae6b604",
+     "00000000000000000000000000000000", "4f6a2038286897b9c9870136553317fa"}};
+
 TEST(Cast256, KnownAnswers) {
-  // RFC 2612, Appendix B.
-  ExpectKnownAnswers(kCast256,
-                     {{"2342bb9efa38542c0af75647f29f615d", "00000000000000000000000000000000",
-                       "c842a08972b43d20836c91d1b7530f6b"},
-                      {"2342bb9efa38542cbed0ac83940ac298bac77a7717942863",
-                       "00000000000000000000000000000000", "1b386c0210dcadcbdd0e41aa08a7a7e8"},
-                      {"2342bb9efa38542cbed0ac83940ac2988d7c47ce264908461cc1b5137ae6b604",
-                       "00000000000000000000000000000000", "4f6a2038286897b9c9870136553317fa"}});
+  ExpectKnownAnswers(kCast256, kKnownAnswers);
+  ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Cast256")), kKnownAnswers);
+}
+
+TEST(Cast256, ClassContextAndEveryMode) {
+  const TDECCipherClass cls = CipherClassNamed("TCipher_Cast256");
+  ExpectContext(cls, {32, 16, 16, 384, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
+  ExpectRoundTripsInEveryMode(cls);
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include <cryptopp/gost.h>
 #include <gtest/gtest.h>
 
+#include "dec/cipher/algorithms/Gost.h"
 #include "dec/cipher/algorithms/GostCore.h"
 #include "support/BlockOracle.h"
+#include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
-
 using namespace dec_algo;
 
 namespace {
@@ -54,6 +55,39 @@ TEST(GostCore, AgreesWithCryptoppAndBotan) {
         return out;
       },
       64);
+}
+
+}  // namespace
+
+namespace {
+
+TBytes CryptoppGost(const TBytes& key, const TBytes& block, bool encrypt) {
+  TBytes out(8);
+  if (encrypt)
+    CryptoPP::GOST::Encryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
+  else
+    CryptoPP::GOST::Decryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
+  return out;
+}
+
+TEST(GostClasses, AgreeWithCryptoppOnZeroPaddedKeys) {
+  for (TDECCipherClass cls : {&TCipher_Gost::ClassDesc, &TCipher_Magma::ClassDesc}) {
+    const TCipherContext ctx = cls->Context();
+    EXPECT_EQ(ctx.KeySize, 32);
+    EXPECT_EQ(ctx.BlockSize, 8);
+    EXPECT_EQ(ctx.AdditionalBufferSize, 32);
+    ExpectSameBlockFunction(
+        KeyLengthsUpTo(32), 8,
+        [cls](const TBytes& key, const TBytes& block, bool encrypt) {
+          return ClassBlock(cls, key, block, encrypt);
+        },
+        [](const TBytes& key, const TBytes& block, bool encrypt) {
+          return CryptoppGost(ZeroPadded(key, 32), block, encrypt);
+        },
+        2);
+    ExpectRoundTripsInAllModes(cls);
+  }
+  EXPECT_EQ(TCipher_Magma::ClassDesc.Parent, &TCipher_Gost::ClassDesc);
 }
 
 }  // namespace

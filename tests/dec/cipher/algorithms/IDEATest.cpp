@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dec/cipher/algorithms/IDEACore.h"
+#include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
 
 namespace {
@@ -33,16 +34,25 @@ TEST(IDEA, AgreesWithCryptoppAndBotan) {
       3);
 }
 
+// Crypto++ TestData/ideaval.dat, from the IDEA reference implementation.
+const KnownAnswer kKnownAnswers[] = {
+    {"00010002000300040005000600070008", "0000000100020003", "11fbed2b01986de5"},
+    {"00010002000300040005000600070008", "0102030405060708", "540e5fea18c2f8b1"},
+    {"00010002000300040005000600070008", "f5202d5b9c671b08", "cf18fd7355e2c5c5"},
+    {"0005000a000f00140019001e00230028", "0102030405060708", "3ec04780beff6e20"},
+    {"3a984e2000195db32ee501c8c47cea60", "0102030405060708", "97bcd8200780da86"},
+    {"006400c8012c019001f4025802bc0320", "05320a6414c819fa", "65be87e7a2538aed"},
+    {"9d4075c103bc322afb03e7be6ab30006", "0808080808080808", "f5db1ac45e5ef9f9"}};
+
 TEST(IDEA, KnownAnswers) {
-  // Crypto++ TestData/ideaval.dat, from the IDEA reference implementation.
-  ExpectKnownAnswers(
-      kIdea, {{"00010002000300040005000600070008", "0000000100020003", "11fbed2b01986de5"},
-              {"00010002000300040005000600070008", "0102030405060708", "540e5fea18c2f8b1"},
-              {"00010002000300040005000600070008", "f5202d5b9c671b08", "cf18fd7355e2c5c5"},
-              {"0005000a000f00140019001e00230028", "0102030405060708", "3ec04780beff6e20"},
-              {"3a984e2000195db32ee501c8c47cea60", "0102030405060708", "97bcd8200780da86"},
-              {"006400c8012c019001f4025802bc0320", "05320a6414c819fa", "65be87e7a2538aed"},
-              {"9d4075c103bc322afb03e7be6ab30006", "0808080808080808", "f5db1ac45e5ef9f9"}});
+  ExpectKnownAnswers(kIdea, kKnownAnswers);
+  ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_IDEA")), kKnownAnswers);
+}
+
+TEST(IDEA, ClassContextAndEveryMode) {
+  const TDECCipherClass cls = CipherClassNamed("TCipher_IDEA");
+  ExpectContext(cls, {16, 8, 8, 208, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
+  ExpectRoundTripsInEveryMode(cls);
 }
 
 }  // namespace

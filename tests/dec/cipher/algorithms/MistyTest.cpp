@@ -1,10 +1,11 @@
 #include <botan/misty1.h>
 #include <gtest/gtest.h>
 
+#include "dec/cipher/algorithms/Misty.h"
 #include "dec/cipher/algorithms/MistyCore.h"
 #include "support/BlockOracle.h"
+#include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
-
 using namespace dec_algo;
 
 namespace {
@@ -38,6 +39,26 @@ TEST(MistyCore, AgreesWithBotan) {
         return out;
       },
       128);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MistyClass, AgreesWithBotanOnZeroPaddedKeys) {
+  const TCipherContext ctx = TCipher_Misty::Context();
+  EXPECT_EQ(ctx.KeySize, 16);
+  EXPECT_EQ(ctx.AdditionalBufferSize, 128);
+  ExpectSameBlockFunction(
+      KeyLengthsUpTo(16), 8,
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        return ClassBlock(&TCipher_Misty::ClassDesc, key, block, encrypt);
+      },
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        return Ours(ZeroPadded(key, 16), block, encrypt);
+      },
+      2);
+  ExpectRoundTripsInAllModes(&TCipher_Misty::ClassDesc);
 }
 
 }  // namespace

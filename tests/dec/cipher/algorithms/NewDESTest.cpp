@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "dec/cipher/algorithms/NewDES.h"
 #include "dec/cipher/algorithms/NewDESCore.h"
+#include "support/CipherRoundTrip.h"
 #include "support/TestSupport.h"
-
 using namespace dec_algo;
 
 namespace {
@@ -54,6 +55,24 @@ TEST(NewDESCore, DecryptionKeyOrder) {
   NewDESMakeSchedule(key, s);
   const TBytes start(s.Decrypt, s.Decrypt + 18);
   EXPECT_EQ(start, (TBytes{11, 12, 13, 14, 8, 9, 10, 4, 5, 6, 7, 1, 2, 3, 12, 13, 14, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewDESClass, UsesTheZeroPaddedKey) {
+  const TCipherContext ctx = TCipher_NewDES::Context();
+  EXPECT_EQ(ctx.KeySize, 15);
+  EXPECT_EQ(ctx.AdditionalBufferSize, 120);
+  EXPECT_TRUE(ctx.NeedsAdditionalBufferBackup);
+  for (std::size_t length : KeyLengthsUpTo(15)) {
+    const TBytes key = RandomTestBytes(length, 3), block = RandomTestBytes(8, 4);
+    TBytes expected = block;
+    Reference(ZeroPadded(key, 15).data(), expected.data(), true);
+    EXPECT_EQ(ClassBlock(&TCipher_NewDES::ClassDesc, key, block, true), expected) << length;
+  }
+  ExpectRoundTripsInAllModes(&TCipher_NewDES::ClassDesc);
 }
 
 }  // namespace

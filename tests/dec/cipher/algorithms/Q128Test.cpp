@@ -5,11 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "dec/cipher/algorithms/Q128.h"
 #include "dec/cipher/algorithms/Q128Core.h"
 #include "dec/cipher/algorithms/Q128Table.h"
 #include "platform/ByteOrder.h"
+#include "support/CipherRoundTrip.h"
 #include "support/TestSupport.h"
-
 using namespace dec_algo;
 
 namespace {
@@ -69,6 +70,24 @@ TEST(Q128Core, TableKeepsTheGivenEntriesAndIsDistinct) {
   std::vector<std::uint32_t> sorted(kQ128Table.begin(), kQ128Table.end());
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Q128Class, UsesTheZeroPaddedKey) {
+  const TCipherContext ctx = TCipher_Q128::Context();
+  EXPECT_EQ(ctx.KeySize, 16);
+  EXPECT_EQ(ctx.BlockSize, 16);
+  EXPECT_EQ(ctx.AdditionalBufferSize, 256);
+  for (std::size_t length : KeyLengthsUpTo(16)) {
+    const TBytes key = RandomTestBytes(length, 3), block = RandomTestBytes(16, 4);
+    TBytes expected(16);
+    ReferenceEncrypt(ZeroPadded(key, 16).data(), block.data(), expected.data());
+    EXPECT_EQ(ClassBlock(&TCipher_Q128::ClassDesc, key, block, true), expected) << length;
+  }
+  ExpectRoundTripsInAllModes(&TCipher_Q128::ClassDesc);  // includes cmGCM
 }
 
 }  // namespace

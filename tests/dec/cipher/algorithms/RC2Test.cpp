@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 #include <openssl/rc2.h>
 
+#include "dec/cipher/algorithms/RC2.h"
 #include "dec/cipher/algorithms/RC2Core.h"
 #include "support/BlockOracle.h"
+#include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
-
 using namespace dec_algo;
 
 namespace {
@@ -53,6 +54,32 @@ TEST(RC2Core, AgreesWithOpenSSL) {
           return out;
         });
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The class uses the key as given, with 1024 effective bits.
+TEST(RC2Class, AgreesWithOpenSSL) {
+  const TCipherContext ctx = TCipher_RC2::Context();
+  EXPECT_EQ(ctx.KeySize, 128);
+  EXPECT_EQ(ctx.AdditionalBufferSize, 128);
+  ExpectSameBlockFunction(
+      {1, 2, 7, 8, 15, 16, 31, 64, 100, 127, 128}, 8,
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        return ClassBlock(&TCipher_RC2::ClassDesc, key, block, encrypt);
+      },
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        RC2_KEY k;
+        RC2_set_key(&k, static_cast<int>(key.size()), key.data(), 1024);
+        TBytes out(8);
+        RC2_ecb_encrypt(block.data(), out.data(), &k, encrypt ? RC2_ENCRYPT : RC2_DECRYPT);
+        return out;
+      },
+      2);
+  ExpectRoundTripsInAllModes(&TCipher_RC2::ClassDesc);
+  ExpectRoundTripsInAllModes(&TCipher_RC2::ClassDesc, WithKeyLength(5));
 }
 
 }  // namespace

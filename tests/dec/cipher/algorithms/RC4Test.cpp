@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dec/cipher/algorithms/RC4Core.h"
+#include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
 #include "support/TestSupport.h"
 
@@ -45,17 +46,26 @@ TEST(RC4, KeyStreamContinuesAcrossCalls) {
   EXPECT_EQ(out, RC4(key, data, true));
 }
 
+// The vectors published with the 1994 disclosure.
+const KnownAnswer kKnownAnswers[] = {{"0123456789abcdef", "0123456789abcdef", "75b7878099e0c596"},
+                                     {"0123456789abcdef", "0000000000000000", "7494c2e7104b0879"},
+                                     {"0000000000000000", "0000000000000000", "de188941a3375d3a"},
+                                     {"ef012345", "00000000000000000000", "d6a141a7ec3c38dfbd61"}};
+
 TEST(RC4, KnownAnswers) {
-  // The vectors published with the 1994 disclosure.
-  ExpectKnownAnswers(RC4, {{"0123456789abcdef", "0123456789abcdef", "75b7878099e0c596"},
-                           {"0123456789abcdef", "0000000000000000", "7494c2e7104b0879"},
-                           {"0000000000000000", "0000000000000000", "de188941a3375d3a"},
-                           {"ef012345", "00000000000000000000", "d6a141a7ec3c38dfbd61"}});
+  ExpectKnownAnswers(RC4, kKnownAnswers);
+  ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_RC4")), kKnownAnswers);
 }
 
 TEST(RC4, EmptyKeyActsAsOneZeroByte) {
   const TBytes zero(1, 0), data = RandomTestBytes(64, 3);
   EXPECT_EQ(RC4({}, data, true), RC4(zero, data, true));
+}
+
+TEST(RC4, ClassContextAndEveryMode) {
+  const TDECCipherClass cls = CipherClassNamed("TCipher_RC4");
+  ExpectContext(cls, {256, 1, 16, 258, true, 1, 1, CipherTypeOf({ctStream, ctSymmetric})});
+  ExpectRoundTripsInEveryMode(cls);
 }
 
 }  // namespace

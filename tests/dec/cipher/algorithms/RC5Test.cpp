@@ -1,10 +1,12 @@
 #include <cryptopp/rc5.h>
 #include <gtest/gtest.h>
 
+#include "dec/cipher/algorithms/RC5.h"
 #include "dec/cipher/algorithms/RC5Core.h"
 #include "support/BlockOracle.h"
+#include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
-
+#include "support/TestSupport.h"
 using namespace dec_algo;
 
 namespace {
@@ -48,6 +50,65 @@ TEST(RC5Core, AgreesWithCryptopp) {
         },
         3);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TRoundTripOptions WithRounds(std::int32_t rounds) {
+  return WithSetup(
+      [rounds](TDECFormattedCipher& c) { dynamic_cast<TCipher_RC5&>(c).SetRounds(rounds); });
+}
+
+// The class zero-pads every key to 256 bytes. Crypto++ takes at most 255 bytes, but RC5 packs
+// key bytes into words from the top, so 255 bytes and the same bytes with a zero appended
+// give the same key words.
+TEST(RC5Class, AgreesWithCryptoppOnZeroPaddedKeys) {
+  for (int rounds : {1, 12, 16, 17, 256}) {
+    SCOPED_TRACE(rounds);
+    ExpectSameBlockFunction(
+        {1, 16, 100, 255}, 8,
+        [rounds](const TBytes& key, const TBytes& block, bool encrypt) {
+          return ClassBlock(&TCipher_RC5::ClassDesc, key, block, encrypt, WithRounds(rounds));
+        },
+        [rounds](const TBytes& key, const TBytes& block, bool encrypt) {
+          return Ours(ZeroPadded(key, 255), rounds, block, encrypt);
+        },
+        2);
+  }
+}
+
+TEST(RC5Class, RoundsRules) {
+  const TCipherContext ctx = TCipher_RC5::Context();
+  EXPECT_EQ(ctx.KeySize, 256);
+  EXPECT_EQ(ctx.MinRounds, 0);
+  EXPECT_EQ(ctx.MaxRounds, 256);
+  TCipher_RC5 c;
+  const struct {
+    std::int32_t set, afterSet, afterInit;
+  } cases[] = {{-5, 12, 12}, {0, 0, 12}, {1, 1, 1}, {200, 200, 200}, {300, 256, 256}};
+  for (const auto& r : cases) {
+    c.SetRounds(r.set);
+    EXPECT_EQ(c.Rounds(), r.afterSet) << r.set;
+    c.Init(RandomTestBytes(16, 1), TBytes{});
+    EXPECT_EQ(c.Rounds(), r.afterInit) << r.set;
+  }
+  // The schedule keeps the rounds it was made with until the next Init.
+  const TBytes key = RandomTestBytes(16, 2), block = RandomTestBytes(8, 3);
+  auto a = InitCipher(&TCipher_RC5::ClassDesc, key, cmECBx, pmNone, WithRounds(16));
+  TBytes before = block, after = block;
+  a->Encode(before.data(), before.data(), 8);
+  dynamic_cast<TCipher_RC5&>(*a).SetRounds(200);
+  a->Encode(after.data(), after.data(), 8);
+  EXPECT_EQ(before, after);
+  EXPECT_TRUE(a->SetRoundsProperty(20));
+  EXPECT_EQ(dynamic_cast<TCipher_RC5&>(*a).Rounds(), 20);
+}
+
+TEST(RC5Class, RoundTripInAllModes) {
+  for (std::int32_t rounds : {0, 16, 255})
+    ExpectRoundTripsInAllModes(&TCipher_RC5::ClassDesc, WithRounds(rounds));
 }
 
 }  // namespace

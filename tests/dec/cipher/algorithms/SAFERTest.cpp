@@ -1,11 +1,12 @@
 #include <cryptopp/safer.h>
 #include <gtest/gtest.h>
 
+#include "dec/cipher/algorithms/SAFER.h"
 #include "dec/cipher/algorithms/SAFERCore.h"
 #include "support/BlockOracle.h"
+#include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
 #include "support/TestSupport.h"
-
 using namespace dec_algo;
 
 namespace {
@@ -96,6 +97,84 @@ TEST(SAFERCore, FortyBitKeyRegister) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TRoundTripOptions WithVersion(TSAFERVersion version, std::int32_t rounds) {
+  return WithSetup([=](TDECFormattedCipher& c) {
+    auto& safer = dynamic_cast<TCipher_SAFER&>(c);
+    safer.SetVersion(version);
+    safer.SetRounds(rounds);
+  });
+}
+
+// Each version against Crypto++ on the key bytes it uses (the zero-padded key's first 16 or
+// 8 bytes); the 40-bit versions against the core's SK-40 register.
+TEST(SAFERClass, VersionsAgreeWithTheirAlgorithms) {
+  const struct {
+    TSAFERVersion version;
+    std::size_t keyBytes;
+    bool strengthened;
+  } cases[] = {{svSK128, 16, true}, {svSK64, 8, true}, {svSK40, 5, true},
+               {svK128, 16, false}, {svK64, 8, false}, {svK40, 5, false}};
+  for (const auto& c : cases)
+    for (std::int32_t rounds : {4, 7, 13}) {
+      SCOPED_TRACE(testing::Message() << "version " << int(c.version) << " rounds " << rounds);
+      ExpectSameBlockFunction(
+          KeyLengthsUpTo(16), 8,
+          [&](const TBytes& key, const TBytes& block, bool encrypt) {
+            return ClassBlock(&TCipher_SAFER::ClassDesc, key, block, encrypt,
+                              WithVersion(c.version, rounds));
+          },
+          [&](const TBytes& key, const TBytes& block, bool encrypt) {
+            const TBytes used = ZeroPadded(ZeroPadded(key, 16), c.keyBytes);
+            if (c.keyBytes == 5) {
+              SAFERKeySchedule s;
+              SAFERMakeSchedule40(used.data(), rounds, c.strengthened, s);
+              TBytes out(8);
+              (encrypt ? SAFEREncryptBlock : SAFERDecryptBlock)(s, block.data(), out.data());
+              return out;
+            }
+            return c.strengthened ? Cryptopp<CryptoPP::SAFER_SK>(used, rounds, block, encrypt)
+                                  : Cryptopp<CryptoPP::SAFER_K>(used, rounds, block, encrypt);
+          },
+          1);
+    }
+}
+
+TEST(SAFERClass, RoundsAndVersionRules) {
+  const TCipherContext ctx = TCipher_SAFER::Context();
+  EXPECT_EQ(ctx.KeySize, 16);
+  EXPECT_EQ(ctx.MinRounds, 4);
+  EXPECT_EQ(ctx.MaxRounds, 13);
+  EXPECT_EQ(ctx.AdditionalBufferSize, 768);
+  const struct {
+    TSAFERVersion version;
+    std::int32_t set, used;
+  } cases[] = {{svK64, 0, 6},   {svSK64, 3, 6}, {svSK128, 0, 10}, {svK128, 14, 10},
+               {svSK40, -1, 5}, {svK40, 0, 5},  {svK64, 4, 4},    {svSK128, 13, 13}};
+  for (const auto& c : cases) {
+    TCipher_SAFER safer;
+    safer.SetVersion(c.version);
+    safer.SetRounds(c.set);
+    safer.Init(RandomTestBytes(16, 1), TBytes{});
+    EXPECT_EQ(safer.Rounds(), c.used) << int(c.version) << " " << c.set;
+  }
+  TCipher_SAFER safer;
+  EXPECT_EQ(safer.Version(), svSK128);
+  EXPECT_TRUE(safer.SetVersionProperty(svK40));
+  EXPECT_EQ(safer.Version(), svK40);
+  EXPECT_FALSE(safer.SetVersionProperty(6));
+  EXPECT_TRUE(safer.SetRoundsProperty(9));
+  EXPECT_EQ(safer.Rounds(), 9);
+}
+
+TEST(SAFERClass, RoundTripInAllModes) {
+  for (TSAFERVersion v : {svSK128, svSK64, svSK40, svK128, svK64, svK40})
+    ExpectRoundTripsInAllModes(&TCipher_SAFER::ClassDesc, WithVersion(v, 0));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dec/cipher/algorithms/SCOPCore.h"
+#include "support/CipherClassChecks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -134,6 +135,22 @@ TEST(SCOP, EmptyKeyActsAsOneZeroByte) {
   scop::SetKey(a, nullptr, 0, scop::Variant::Current);
   scop::SetKey(b, &zero, 1, scop::Variant::Current);
   EXPECT_EQ(0, std::memcmp(&a, &b, sizeof a));
+}
+
+TEST(SCOP, ClassesMatchTheReferenceInEveryMode) {
+  for (const bool dec52 : {false, true}) {
+    const TDECCipherClass cls = CipherClassNamed(dec52 ? "TCipher_SCOP_DEC52" : "TCipher_SCOP");
+    ExpectContext(cls, {48, 4, 32, 1548, true, 1, 1, CipherTypeOf({ctStream, ctSymmetric})});
+    for (const std::size_t length : {1, 13, 48}) {
+      const TBytes key = RandomTestBytes(length, 40 + static_cast<std::uint32_t>(length));
+      const TBytes data = RandomTestBytes(4 * 97, 41);
+      EXPECT_EQ(ClassEcb(cls)(key, data, true), ReferenceScop(key, dec52).Run(data, true))
+          << cls->Name;
+      EXPECT_EQ(ClassEcb(cls)(key, data, false), ReferenceScop(key, dec52).Run(data, false))
+          << cls->Name;
+    }
+    ExpectRoundTripsInEveryMode(cls);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dec/cipher/algorithms/SapphireCore.h"
+#include "support/CipherClassChecks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -132,6 +133,23 @@ TEST(Sapphire, EmptyKeyGivesTheDefaultState) {
   EXPECT_EQ(s.Avalanche, 5);
   EXPECT_EQ(s.LastPlain, 7);
   EXPECT_EQ(s.LastCipher, 11);
+}
+
+TEST(Sapphire, ClassMatchesTheReferenceInEveryMode) {
+  const TDECCipherClass cls = CipherClassNamed("TCipher_Sapphire");
+  ExpectContext(cls, {1024, 1, 32, 1044, true, 1, 1, CipherTypeOf({ctStream, ctSymmetric})});
+  for (const std::size_t length : {1, 100, 1024}) {
+    const TBytes key = RandomTestBytes(length, static_cast<std::uint32_t>(length)),
+                 data = RandomTestBytes(333, 42);
+    for (const bool encrypt : {true, false}) {
+      ReferenceSapphire reference(key);
+      TBytes expected(data.size());
+      for (std::size_t i = 0; i < data.size(); ++i)
+        expected[i] = encrypt ? reference.encrypt(data[i]) : reference.decrypt(data[i]);
+      EXPECT_EQ(ClassEcb(cls)(key, data, encrypt), expected) << length;
+    }
+  }
+  ExpectRoundTripsInEveryMode(cls);
 }
 
 }  // namespace

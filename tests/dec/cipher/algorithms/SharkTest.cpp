@@ -2,10 +2,12 @@
 #include <cryptopp/shark.h>
 #include <gtest/gtest.h>
 
+#include "dec/cipher/algorithms/Shark.h"
 #include "dec/cipher/algorithms/SharkCore.h"
+#include "support/BlockOracle.h"
+#include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
 #include "support/TestSupport.h"
-
 using namespace dec_algo;
 
 namespace {
@@ -82,6 +84,34 @@ TEST(SharkCore, ScheduleMultiplicationTreatsZeroLikeOne) {
     EXPECT_EQ(SharkScheduleMultiply(1, x), x == 0 ? 1 : x);
   }
   EXPECT_EQ(SharkScheduleMultiply(2, 0x80), 0xF5);  // x^8 reduced by 0x1F5
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SharkClasses, KeyMaterialAndRoundTrips) {
+  const struct {
+    TDECCipherClass cls;
+    int firstKeyByte;
+  } cases[] = {{&TCipher_Shark::ClassDesc, 0}, {&TCipher_Shark_DEC52::ClassDesc, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.cls->Parent, &TCipher_SharkBase::ClassDesc);
+    EXPECT_EQ(c.cls->Context().AdditionalBufferSize, 112);
+    ExpectSameBlockFunction(
+        KeyLengthsUpTo(16), 8,
+        [&](const TBytes& key, const TBytes& block, bool encrypt) {
+          return ClassBlock(c.cls, key, block, encrypt);
+        },
+        [&](const TBytes& key, const TBytes& block, bool encrypt) {
+          return Ours(ZeroPadded(key, 16), c.firstKeyByte, block, encrypt);
+        },
+        2);
+    ExpectRoundTripsInAllModes(c.cls);
+  }
+  const TBytes key = RandomTestBytes(16, 1), block = RandomTestBytes(8, 2);
+  EXPECT_NE(ClassBlock(&TCipher_Shark::ClassDesc, key, block, true),
+            ClassBlock(&TCipher_Shark_DEC52::ClassDesc, key, block, true));
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
+#include "dec/cipher/algorithms/Skipjack.h"
 #include "dec/cipher/algorithms/SkipjackCore.h"
 #include "support/BlockOracle.h"
+#include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
-
 using namespace dec_algo;
 
 namespace {
@@ -27,7 +28,7 @@ TBytes Reversed(TBytes b) {
 }
 
 TEST(SkipjackCore, PublishedVectors) {
-  // The worked example of the Skipjack specification, in its own byte order.
+  // The worked example of the Skipjack publication, in its own byte order.
   EXPECT_EQ(Ours(HexToBytes("00998877665544332211"), HexToBytes("33221100ddccbbaa"), true),
             HexToBytes("2587cae27a12d300"));
   const auto f = ReadHexFields(kCryptoppTestData + "skipjack.dat");  // the same example
@@ -59,6 +60,25 @@ TEST(SkipjackCore, AgreesWithCryptopp) {
         return Reversed(out);
       },
       64);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkipjackClass, UsesTheZeroPaddedKey) {
+  EXPECT_EQ(TCipher_Skipjack::Context().KeySize, 10);
+  EXPECT_EQ(TCipher_Skipjack::Context().AdditionalBufferSize, 2560);
+  ExpectSameBlockFunction(
+      KeyLengthsUpTo(10), 8,
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        return ClassBlock(&TCipher_Skipjack::ClassDesc, key, block, encrypt);
+      },
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        return Ours(ZeroPadded(key, 10), block, encrypt);
+      },
+      2);
+  ExpectRoundTripsInAllModes(&TCipher_Skipjack::ClassDesc);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include <cryptopp/tea.h>
 #include <gtest/gtest.h>
 
+#include "dec/cipher/algorithms/TEA.h"
 #include "dec/cipher/algorithms/TEACore.h"
 #include "platform/ByteOrder.h"
 #include "support/BlockOracle.h"
+#include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
 #include "support/TestSupport.h"
-
 using namespace dec_algo;
 
 namespace {
@@ -100,6 +101,89 @@ TEST(TEACore, LibraryVariantsFollowTheirEquations) {
         ASSERT_EQ(encrypted, expected) << static_cast<int>(variant) << " " << cycles;
         ASSERT_EQ(Ours(variant, key, cycles, encrypted, false), block);
       }
+}
+
+}  // namespace
+
+namespace {
+
+const TDECCipherClass kTEAClasses[] = {&TCipher_TEA::ClassDesc, &TCipher_XTEA::ClassDesc,
+                                       &TCipher_TEAN::ClassDesc, &TCipher_XTEA_DEC52::ClassDesc};
+
+TRoundTripOptions WithRounds(std::int32_t rounds) {
+  return WithSetup(
+      [rounds](TDECFormattedCipher& c) { dynamic_cast<TCipher_TEA&>(c).SetRounds(rounds); });
+}
+
+TEST(TEAClasses, FollowTheirVariants) {
+  const struct {
+    TDECCipherClass cls;
+    TEAVariant variant;
+    const TDECClassDesc* parent;
+  } cases[] = {{&TCipher_TEA::ClassDesc, TEAVariant::TEA, &TDECFormattedCipher::ClassDesc},
+               {&TCipher_XTEA::ClassDesc, TEAVariant::XTEA, &TCipher_TEA::ClassDesc},
+               {&TCipher_TEAN::ClassDesc, TEAVariant::XTEA, &TCipher_XTEA::ClassDesc},
+               {&TCipher_XTEA_DEC52::ClassDesc, TEAVariant::XTEA_DEC52, &TCipher_TEA::ClassDesc}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.cls->Parent, c.parent);
+    const TCipherContext ctx = c.cls->Context();
+    EXPECT_EQ(ctx.MinRounds, 16);
+    EXPECT_EQ(ctx.MaxRounds, 256);
+    for (std::int32_t rounds : {16, 32, 100}) {
+      ExpectSameBlockFunction(
+          KeyLengthsUpTo(16), 8,
+          [&](const TBytes& key, const TBytes& block, bool encrypt) {
+            return ClassBlock(c.cls, key, block, encrypt, WithRounds(rounds));
+          },
+          [&](const TBytes& key, const TBytes& block, bool encrypt) {
+            return Ours(c.variant, ZeroPadded(key, 16), rounds, block, encrypt);
+          },
+          1);
+    }
+  }
+}
+
+TEST(TEAClasses, XTEAWith32RoundsIsPublishedXTEA) {
+  ExpectSameBlockFunction(
+      {16}, 8,
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        return ClassBlock(&TCipher_TEAN::ClassDesc, key, block, encrypt, WithRounds(32));
+      },
+      [](const TBytes& key, const TBytes& block, bool encrypt) {
+        const TBytes k = SwapWords(key), in = SwapWords(block);
+        TBytes out(8);
+        if (encrypt)
+          CryptoPP::XTEA::Encryption(k.data(), 16, 32).ProcessBlock(in.data(), out.data());
+        else
+          CryptoPP::XTEA::Decryption(k.data(), 16, 32).ProcessBlock(in.data(), out.data());
+        return SwapWords(out);
+      },
+      32);
+}
+
+TEST(TEAClasses, RoundsRules) {
+  TCipher_TEA tea;
+  EXPECT_EQ(tea.Rounds(), 0);
+  tea.Init(RandomTestBytes(16, 1), TBytes{});
+  EXPECT_EQ(tea.Rounds(), 16);
+  for (const auto& [set, expected] : {std::pair{5, 16}, std::pair{40, 40}, std::pair{300, 256}}) {
+    tea.SetRounds(set);
+    EXPECT_EQ(tea.Rounds(), expected);
+  }
+  EXPECT_TRUE(tea.SetRoundsProperty(64));
+  EXPECT_EQ(tea.Rounds(), 64);
+  // Changing Rounds finishes a running message first.
+  auto c = InitCipher(&TCipher_XTEA::ClassDesc, RandomTestBytes(16, 2), cmCBCx, pmNone);
+  TBytes data = RandomTestBytes(16, 3);
+  c->Encode(data.data(), data.data(), 16);
+  EXPECT_EQ(c->State(), csEncode);
+  dynamic_cast<TCipher_TEA&>(*c).SetRounds(32);
+  EXPECT_EQ(c->State(), csDone);
+}
+
+TEST(TEAClasses, RoundTripInAllModes) {
+  for (TDECCipherClass cls : kTEAClasses)
+    for (std::int32_t rounds : {0, 16, 256}) ExpectRoundTripsInAllModes(cls, WithRounds(rounds));
 }
 
 }  // namespace

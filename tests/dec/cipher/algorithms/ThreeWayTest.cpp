@@ -1,7 +1,9 @@
 #include <cryptopp/3way.h>
 #include <gtest/gtest.h>
 
+#include "dec/cipher/algorithms/ThreeWay.h"
 #include "dec/cipher/algorithms/ThreeWayCore.h"
+#include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
 
 namespace {
@@ -37,18 +39,27 @@ TEST(ThreeWay, AgreesWithCryptopp) {
       3);
 }
 
+const KnownAnswer kKnownAnswers[] = {
+    {"000000000000000000000000", "000000010000000100000001", "4059c76e83ae9dc4ad21ecf7"},
+    {"000000060000000500000004", "000000030000000200000001", "d2f05b5ed6144138cab920cd"},
+    {"def01234456789abbcdef012", "234567899abcdef001234567", "0aa55dbb9cdddb6d7cdb76b2"},
+    {"d2f05b5ed6144138cab920cd", "4059c76e83ae9dc4ad21ecf7", "478ea8716b13f17c15b155ed"}};
+
 TEST(ThreeWay, KnownAnswers) {
   // Daemen's reference vectors as words a0 a1 a2 (Crypto++ TestData/3wayval.dat), stored
   // here least significant byte first.
   auto asWords = [](const TBytes& k, const TBytes& d, bool e) {
     return SwapWords(ThreeWay(SwapWords(k, 12), SwapWords(d, 12), e), 12);
   };
-  ExpectKnownAnswers(
-      asWords,
-      {{"000000000000000000000000", "000000010000000100000001", "4059c76e83ae9dc4ad21ecf7"},
-       {"000000060000000500000004", "000000030000000200000001", "d2f05b5ed6144138cab920cd"},
-       {"def01234456789abbcdef012", "234567899abcdef001234567", "0aa55dbb9cdddb6d7cdb76b2"},
-       {"d2f05b5ed6144138cab920cd", "4059c76e83ae9dc4ad21ecf7", "478ea8716b13f17c15b155ed"}});
+  ExpectKnownAnswers(asWords, kKnownAnswers);
 }
+
+TEST(ThreeWay, ClassContextAndEveryMode) {
+  const TDECCipherClass cls = CipherClassNamed("TCipher_3Way");
+  ExpectContext(cls, {12, 12, 12, 120, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
+  ExpectRoundTripsInEveryMode(cls);
+}
+
+TEST(ThreeWay, EncodingAnotherSizeNamesBothSizes) { ExpectBlockSizeAssertion<TCipher_3Way>(16); }
 
 }  // namespace

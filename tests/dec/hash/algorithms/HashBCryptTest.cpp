@@ -49,7 +49,7 @@ TEST(BCrypt, CryptStringsMatchPythonBcrypt) {
     salts.push_back(SaltText(RandomTestBytes(16, c.SaltSeed)));
     char setting[16];
     std::snprintf(setting, sizeof setting, "$2a$%02d$", c.Cost);
-    script << "print(bcrypt.hashpw(bytes.fromhex('" << HexOf(AsView(c.Password)) << "'), b'"
+    script << "print(bcrypt.hashpw(bytes.fromhex('" << ToHex(AsView(c.Password)) << "'), b'"
            << setting << salts.back() << "').decode())\n";
   }
   std::istringstream expected(RunPython(script.str()));

@@ -1,0 +1,20 @@
+// decrypt IN OUT PASSWORD [--progress]: a 4.x/5.x container into a file; prints the name of
+// what was written (the kept archive when a folder could not be unpacked).
+
+#include "container/MorvexDecoder.h"
+#include "kit/KitCommand.h"
+#include "kit/KitContainerOptions.h"
+
+namespace {
+
+void RunDecrypt(const TKitArgs& args) {
+  std::string outFile = args.Word(1);
+  Morvex4X_DecodeFile(args.Word(0), outFile, KitPassword(args.Word(2)), KitProgress(args));
+  WriteLine(outFile);
+}
+
+constexpr std::string_view kFlagOptions[] = {"--progress"};
+const bool kRegistered = RegisterKitCommand({"decrypt", "decrypt IN OUT PASSWORD [--progress]", 3,
+                                             3, {}, kFlagOptions, RunDecrypt});
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// File-system operations beyond streams: replacing a file by another in one step, the
+// size and modification time of a file, and the parts of a path.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Renames Source to Target, replacing an existing Target atomically (both on one file
+// system). Raises Exception "Cannot rename %s to %s. <reason>".
+void RenameReplacing(const std::string& source, const std::string& target);
+
+// Of the entry a path names, symbolic links followed; nothing when it cannot be read.
+std::optional<std::int64_t> FileSizeOf(const std::string& path);
+// Seconds since 1970-01-01 00:00 UTC, rounded down (negative before that date).
+std::optional<std::int64_t> FileModificationTimeUtc(const std::string& path);
+
+// The part after the last path delimiter ("" for "dir/").
+std::string ExtractFileName(const std::string& path);
+// Everything up to and including the last path delimiter ("" when there is none).
+std::string ExtractFilePath(const std::string& path);
+// Path without the trailing path delimiters it may end with ("/" stays "/").
+std::string ExcludeTrailingPathDelimiter(const std::string& path);
+// Path with its extension (from the last "." of the name part) replaced by Extension;
+// Extension is appended when the name part has no ".".
+std::string ChangeFileExt(const std::string& path, const std::string& extension);

@@ -1,0 +1,56 @@
+#pragma once
+// Checks shared by the tests of the catalogue's cipher classes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "dec/cipher/DECCipherFormats.h"
+#include "support/BlockOracle.h"
+
+// Runs on a new instance before its Init (to set Rounds and the like).
+using TCipherSetup = std::function<void(TDECFormattedCipher&)>;
+
+// The class by its full name among all announced classes; fails the test when absent.
+TDECCipherClass CipherClassNamed(const char* name);
+
+// Each field of the class's context equals the expected one.
+void ExpectContext(TDECCipherClass cls, const TCipherContext& expected);
+
+// The class in cmECBx over whole buffers, one Init per call with the key as given.
+BlockFunction ClassEcb(TDECCipherClass cls, const TCipherSetup& setup = {});
+
+// Random data of lengths around one and a few buffers through every mode (cmGCM only for
+// 16-byte blocks) and every padding the class's type and block size allow, with a full
+// KeySize key and a random vector:
+// - EncodeBytes then DecodeBytes gives the data back (in cmGCM with the same tag both
+//   ways), and after Done the cipher repeats the ciphertext for the same message (but in
+//   cmGCM, whose counter runs on, and with the random bytes of ISO 10126);
+// - without padding, Encode in place, out of place and in pieces gives that ciphertext,
+//   and Decode likewise gives the data back (pieces of whole buffers where a partial one
+//   would end the message, of whole blocks in cmECBx).
+void ExpectRoundTripsInEveryMode(TDECCipherClass cls, const TCipherSetup& setup = {});
+
+// DoEncode and DoDecode of class C, given a buffer of the wrong Size, raise the platform's
+// assertion error naming both sizes.
+template <class C>
+void ExpectBlockSizeAssertion(std::int32_t wrongSize) {
+  struct TExposed : C {
+    void Encode1(void* b, std::int32_t n) { this->DoEncode(b, b, n); }
+    void Decode1(void* b, std::int32_t n) { this->DoDecode(b, b, n); }
+  } cipher;
+  cipher.Init(TBytes(1, 0x42), TBytes{}, 0xFF, pmNone);
+  std::uint8_t block[64] = {};
+  const std::string expected = "Size of " + std::to_string(wrongSize) +
+                               " does not equal block size of " +
+                               std::to_string(C::Context().BlockSize);
+  for (const bool encode : {true, false}) {
+    try {
+      encode ? cipher.Encode1(block, wrongSize) : cipher.Decode1(block, wrongSize);
+      ADD_FAILURE() << "no assertion for size " << wrongSize;
+    } catch (const EAssertionFailed& e) {
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
+  }
+}
