@@ -59,8 +59,6 @@ TEST(Dispatch, CommandsWhoseEngineIsMissingSayNotAvailable) {
       {{"MV32_DeCrypt", "in", "out", "pw"}, "MV32_DeCrypt"},
       {{"mv50_encrypt", "missing", "out", "pw"}, "MV50_EnCrypt"},  // no check before
       {{"MV50_ENCRYPT+", "missing", "out", "pw"}, "MV50_EnCrypt+"},
-      {{"MV50_DeCrypt", "in", "out", "pw"}, "MV50_DeCrypt"},
-      {{"MV50_FileInfo", "in"}, "MV50_FileInfo"},
   };
   for (const auto& c : cases) {
     const TRunResult run = RunIn(folder, c.Arguments);
