@@ -1,15 +1,5 @@
 #include "CipherTestUtil.h"
 
-std::string Hex(TByteView bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (std::uint8_t b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
-
 TBytes OpenSSLCrypt(const EVP_CIPHER* cipher, const TBytes& key, const TBytes& iv,
                     const TBytes& data, bool encrypt) {
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();

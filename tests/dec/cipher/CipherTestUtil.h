@@ -1,6 +1,6 @@
 #pragma once
 #include "support/TestSupport.h"
-// Helpers of the cipher tests: exact exception checks, hex, OpenSSL mode oracles.
+// Helpers of the cipher tests: exact exception checks, OpenSSL mode oracles.
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -21,8 +21,6 @@ void ExpectError(F&& f, const std::string& message) {
     EXPECT_EQ(std::string(e.what()), message);
   }
 }
-
-std::string Hex(TByteView bytes);
 
 // One OpenSSL pass without padding (the data length must suit the mode).
 TBytes OpenSSLCrypt(const EVP_CIPHER* cipher, const TBytes& key, const TBytes& iv,
