@@ -30,42 +30,36 @@ void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
   }
 }
 
-std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
-  if (count == 0) {
-    source.SetPosition(0);
-    count = source.Size();
-  }
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 20)));
-  const std::int64_t total = count;
-  while (count > 0) {
-    const std::int64_t n = std::min<std::int64_t>(count, static_cast<std::int64_t>(buffer.size()));
-    source.ReadBuffer(buffer.data(), n);
-    WriteBuffer(buffer.data(), n);
-    count -= n;
-  }
-  return total;
-}
-
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
   int flags = O_CLOEXEC;
   switch (mode) {
-    case TFileMode::fmOpenRead: flags |= O_RDONLY; break;
-    case TFileMode::fmOpenReadWrite: flags |= O_RDWR; break;
-    case TFileMode::fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case TFileMode::fmCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case TFileMode::fmOpenRead:
+      flags |= O_RDONLY;
+      break;
+    case TFileMode::fmOpenReadWrite:
+      flags |= O_RDWR;
+      break;
+    case TFileMode::fmCreate:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+    case TFileMode::fmCreateNew:
+      flags |= O_RDWR | O_CREAT | O_EXCL;
+      break;
   }
   fd_ = ::open(fileName.c_str(), flags, 0666);
   if (fd_ < 0) {
     const std::string reason = std::strerror(errno);
     if (mode == TFileMode::fmCreate || mode == TFileMode::fmCreateNew)
-      throw EFCreateError(FormatText("Cannot create file \"%s\". %s", fileName.c_str(), reason.c_str()));
+      throw EFCreateError(
+          FormatText("Cannot create file \"%s\". %s", fileName.c_str(), reason.c_str()));
     throw EFOpenError(FormatText("Cannot open file \"%s\". %s", fileName.c_str(), reason.c_str()));
   }
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd_);
     fd_ = -1;
-    throw EFOpenError(FormatText("Cannot open file \"%s\". %s", fileName.c_str(), std::strerror(EISDIR)));
+    throw EFOpenError(
+        FormatText("Cannot open file \"%s\". %s", fileName.c_str(), std::strerror(EISDIR)));
   }
 }
 
@@ -85,7 +79,8 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
   for (;;) {
     const ssize_t put = ::write(fd_, buffer, static_cast<std::size_t>(count));
     if (put >= 0) return put;
-    if (errno != EINTR) throw EWriteError(FormatText("Stream write error: %s", std::strerror(errno)));
+    if (errno != EINTR)
+      throw EWriteError(FormatText("Stream write error: %s", std::strerror(errno)));
   }
 }
 
@@ -100,7 +95,8 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 
 std::int64_t TFileStream::Size() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) throw EStreamError(FormatText("Stream size error: %s", std::strerror(errno)));
+  if (::fstat(fd_, &st) != 0)
+    throw EStreamError(FormatText("Stream size error: %s", std::strerror(errno)));
   return st.st_size;
 }
 
@@ -111,7 +107,8 @@ void TFileStream::SetSize(std::int64_t newSize) {
 }
 
 void TFileStream::Flush() {
-  if (::fsync(fd_) != 0) throw EWriteError(FormatText("Stream write error: %s", std::strerror(errno)));
+  if (::fsync(fd_) != 0)
+    throw EWriteError(FormatText("Stream write error: %s", std::strerror(errno)));
 }
 
 TMemoryStream::~TMemoryStream() {

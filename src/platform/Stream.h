@@ -19,13 +19,13 @@ class TStream {
   virtual std::int64_t Size() const = 0;
   virtual void SetSize(std::int64_t newSize) = 0;
 
-  std::int64_t Position() const { return const_cast<TStream*>(this)->Seek(0, TSeekOrigin::soCurrent); }
+  std::int64_t Position() const {
+    return const_cast<TStream*>(this)->Seek(0, TSeekOrigin::soCurrent);
+  }
   void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
   // Exact forms: raise EReadError "Stream read error" / EWriteError "Stream write error".
   void ReadBuffer(void* buffer, std::int64_t count);
   void WriteBuffer(const void* buffer, std::int64_t count);
-  // Copies Count bytes (all from position 0 when Count is 0) from Source; returns the count.
-  std::int64_t CopyFrom(TStream& source, std::int64_t count);
 };
 
 enum class TFileMode {

@@ -206,14 +206,14 @@ TBytes TDECCipher::DecodeBytes(const TBytes& source, TDECFormatClass format) {
 }
 
 RawByteString TDECCipher::EncodeRawByteString(const RawByteString& source, TDECFormatClass format) {
-  TBytes plain(source.begin(), source.end());
+  TBytes plain = AsBytes(source);
   const TBytes result = EncodeBytes(plain, format);
   WipeBytes(plain);
   return AsRaw(result);
 }
 
 RawByteString TDECCipher::DecodeRawByteString(const RawByteString& source, TDECFormatClass format) {
-  TBytes plain = DecodeBytes(TBytes(source.begin(), source.end()), format);
+  TBytes plain = DecodeBytes(AsBytes(source), format);
   RawByteString result = AsRaw(plain);
   WipeBytes(plain);
   return result;

@@ -63,8 +63,6 @@ TBytes TDECFormattedCipher::DecodeBytes(const TBytes& source) {
 
 namespace {
 
-TBytes RawBytes(const RawByteString& raw) { return TBytes(raw.begin(), raw.end()); }
-
 // Format text is ASCII: one character per byte.
 std::u16string WidenText(TByteView text) { return std::u16string(text.begin(), text.end()); }
 TBytes NarrowText(const std::u16string& text) {
@@ -96,7 +94,7 @@ TBytes TDECFormattedCipher::DecodeText(const TBytes& text, TDECFormatClass forma
 
 TBytes TDECFormattedCipher::EncodeStringToBytes(const RawByteString& source,
                                                 TDECFormatClass format) {
-  return EncodeText(RawBytes(source), format);
+  return EncodeText(AsBytes(source), format);
 }
 
 TBytes TDECFormattedCipher::EncodeStringToBytes(const std::u16string& source,
@@ -106,7 +104,7 @@ TBytes TDECFormattedCipher::EncodeStringToBytes(const std::u16string& source,
 
 RawByteString TDECFormattedCipher::EncodeStringToString(const RawByteString& source,
                                                         TDECFormatClass format) {
-  return AsRaw(EncodeText(RawBytes(source), format));
+  return AsRaw(EncodeText(AsBytes(source), format));
 }
 
 std::u16string TDECFormattedCipher::EncodeStringToString(const std::u16string& source,
@@ -116,7 +114,7 @@ std::u16string TDECFormattedCipher::EncodeStringToString(const std::u16string& s
 
 TBytes TDECFormattedCipher::DecodeStringToBytes(const RawByteString& source,
                                                 TDECFormatClass format) {
-  return DecodeText(RawBytes(source), format);
+  return DecodeText(AsBytes(source), format);
 }
 
 TBytes TDECFormattedCipher::DecodeStringToBytes(const std::u16string& source,
@@ -126,7 +124,7 @@ TBytes TDECFormattedCipher::DecodeStringToBytes(const std::u16string& source,
 
 RawByteString TDECFormattedCipher::DecodeStringToString(const RawByteString& source,
                                                         TDECFormatClass format) {
-  TBytes plain = DecodeText(RawBytes(source), format);
+  TBytes plain = DecodeText(AsBytes(source), format);
   RawByteString result = AsRaw(plain);
   WipeBytes(plain);
   return result;

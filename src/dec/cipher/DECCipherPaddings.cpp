@@ -33,9 +33,6 @@ Text OnBytes(const Text& text, ToBytes toBytes, FromBytes fromBytes, Operation o
   return converted;
 }
 
-TBytes RawBytes(const RawByteString& raw) { return TBytes(raw.begin(), raw.end()); }
-RawByteString RawFromBytes(const TBytes& bytes) { return AsRaw(bytes); }
-
 }  // namespace
 
 // TFixedBytePadding ------------------------------------------------------------------
@@ -90,13 +87,12 @@ std::u16string TFixedBytePadding::AddPadding(const std::u16string& data,
 
 RawByteString TFixedBytePadding::AddPadding(const RawByteString& data,
                                             std::int32_t blockSize) const {
-  return OnBytes(data, RawBytes, RawFromBytes,
-                 [&](const TBytes& b) { return AddPadding(b, blockSize); });
+  return OnBytes(data, AsBytes, AsRaw, [&](const TBytes& b) { return AddPadding(b, blockSize); });
 }
 
 RawByteString TFixedBytePadding::RemovePadding(const RawByteString& data,
                                                std::int32_t blockSize) const {
-  return OnBytes(data, RawBytes, RawFromBytes,
+  return OnBytes(data, AsBytes, AsRaw,
                  [&](const TBytes& b) { return RemovePadding(b, blockSize); });
 }
 

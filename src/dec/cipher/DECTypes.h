@@ -19,12 +19,14 @@ enum class TDECProgressState { Started = 0, Processing = 1, Finished = 2 };
 // (end position, current position, state); an empty function means "no progress wanted".
 using TDECProgressEvent = std::function<void(std::int64_t, std::int64_t, TDECProgressState)>;
 
-#define DEC_DECLARE_EXCEPTION(Name, Base) \
-  class Name : public Base {              \
-   public:                                \
-    using Base::Base;                     \
-    template <typename... Args>           \
-    static Name CreateFmt(const char* fmt, Args... args) { return Name(FormatText(fmt, args...)); } \
+#define DEC_DECLARE_EXCEPTION(Name, Base)                  \
+  class Name : public Base {                               \
+   public:                                                 \
+    using Base::Base;                                      \
+    template <typename... Args>                            \
+    static Name CreateFmt(const char* fmt, Args... args) { \
+      return Name(FormatText(fmt, args...));               \
+    }                                                      \
   };
 
 DEC_DECLARE_EXCEPTION(EDECException, Exception)
@@ -46,3 +48,4 @@ inline TByteView AsView(const std::string& raw) {
 inline RawByteString AsRaw(TByteView bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+inline TBytes AsBytes(const RawByteString& raw) { return TBytes(raw.begin(), raw.end()); }

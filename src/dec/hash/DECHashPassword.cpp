@@ -6,18 +6,6 @@
 
 DEC_DEFINE_ABSTRACT_HASH_CLASS(TDECPasswordHash, TDECHashAuthentication);
 
-namespace {
-
-const TDECFormatClassDesc& FormatOrCopy(TDECFormatClass format) {
-  return format != nullptr ? *format : TFormat_Copy::ClassDesc;
-}
-
-TByteView BytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-}  // namespace
-
 void TDECPasswordHash::SetSalt(TByteView salt) {
   if (salt.size() > MaxSaltLength())
     throw EDECHashException::CreateFmt("Maximum allowed salt length (%0:d byte) exceeded",
@@ -32,7 +20,7 @@ void TDECPasswordHash::SetSalt(TByteView salt) {
 std::string TDECPasswordHash::CryptParameterText(const std::string&) const { return {}; }
 
 std::string TDECPasswordHash::CryptSaltText(TByteView salt, TDECFormatClass format) const {
-  const TBytes encoded = FormatOrCopy(format).Encode(salt);
+  const TBytes encoded = ValidFormat(format)->Encode(salt);
   std::string text(1, '$');
   text.append(encoded.begin(), encoded.end());
   return text;
@@ -48,8 +36,7 @@ std::string TDECPasswordHash::GetDigestInCryptFormat(TByteView password, const s
                                                      TDECFormatClass format) {
   std::string result = CryptIdentifier();
   if (result.empty()) return result;
-  TBytes saltBytes =
-      saltIsRaw ? TBytes(salt.begin(), salt.end()) : FormatOrCopy(format).Decode(BytesOf(salt));
+  TBytes saltBytes = saltIsRaw ? AsBytes(salt) : ValidFormat(format)->Decode(AsView(salt));
   result += CryptParameterText(params) + CryptSaltText(saltBytes, format) +
             CryptHashText(password, params, saltBytes, format);
   WipeBytes(saltBytes);
@@ -60,7 +47,7 @@ std::string TDECPasswordHash::GetDigestInCryptFormat(const std::string& password
                                                      const std::string& params,
                                                      const std::string& salt, bool saltIsRaw,
                                                      TDECFormatClass format) {
-  return GetDigestInCryptFormat(BytesOf(password), params, salt, saltIsRaw, format);
+  return GetDigestInCryptFormat(AsView(password), params, salt, saltIsRaw, format);
 }
 
 bool TDECPasswordHash::IsValidPassword(TByteView, const std::string&, TDECFormatClass) {
@@ -69,7 +56,7 @@ bool TDECPasswordHash::IsValidPassword(TByteView, const std::string&, TDECFormat
 
 bool TDECPasswordHash::IsValidPassword(const std::string& password, const std::string& cryptData,
                                        TDECFormatClass format) {
-  return IsValidPassword(BytesOf(password), cryptData, format);
+  return IsValidPassword(AsView(password), cryptData, format);
 }
 
 TDECHashClass TDECPasswordHash::ClassByCryptIdentity(const std::string& identity) {

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "CipherTestUtil.h"
+#include "GHashReference.h"
 #include "OracleCiphers.h"
 #include "dec/cipher/DECStreamChunk.h"
 #include "platform/Stream.h"
@@ -32,26 +33,12 @@ std::pair<TBytes, TBytes> OpenSSLGcm(const TBytes& key, const TBytes& iv, const 
   return {out, tag};
 }
 
-// GHASH from its definition: bitwise multiplication in GF(2^128), SP 800-38D bit order.
-TBytes Multiply(const TBytes& x, const TBytes& h) {
-  TBytes z(16, 0), v = h;
-  for (int i = 0; i < 128; ++i) {
-    if ((x[i / 8] >> (7 - i % 8)) & 1)
-      for (int j = 0; j < 16; ++j) z[j] ^= v[j];
-    const bool carry = v[15] & 1;
-    for (int j = 15; j > 0; --j) v[j] = static_cast<std::uint8_t>((v[j] >> 1) | (v[j - 1] << 7));
-    v[0] >>= 1;
-    if (carry) v[0] ^= 0xE1;
-  }
-  return z;
-}
-
 TBytes Ghash(const TBytes& h, const TBytes& a, const TBytes& c) {
   TBytes y(16, 0);
   auto absorb = [&](const TBytes& data) {
     for (std::size_t i = 0; i < data.size(); i += 16) {
       for (std::size_t j = 0; j < 16 && i + j < data.size(); ++j) y[j] ^= data[i + j];
-      y = Multiply(y, h);
+      y = GHashReferenceMultiply(y, h);
     }
   };
   absorb(a);
@@ -62,7 +49,7 @@ TBytes Ghash(const TBytes& h, const TBytes& a, const TBytes& c) {
     lengths[15 - j] = static_cast<std::uint8_t>((c.size() * 8) >> (8 * j));
   }
   for (int j = 0; j < 16; ++j) y[j] ^= lengths[j];
-  return Multiply(y, h);
+  return GHashReferenceMultiply(y, h);
 }
 
 TBytes Xor(TBytes a, const TBytes& b) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "GHashReference.h"
 #include "dec/cipher/DECGHash.h"
 #include "support/CipherOracles.h"
 #include "support/CodePaths.h"
@@ -13,33 +14,19 @@ namespace {
 
 using TBlock = std::array<std::uint8_t, 16>;
 
-// The bit-serial multiplication of SP 800-38D, Algorithm 1.
-TBlock ReferenceMultiply(const TBlock& x, const TBlock& y) {
-  TBlock z{}, v = y;
-  for (int i = 0; i < 128; ++i) {
-    if ((x[i / 8] >> (7 - i % 8)) & 1)
-      for (int j = 0; j < 16; ++j) z[j] ^= v[j];
-    const bool carry = v[15] & 1;
-    for (int j = 15; j > 0; --j) v[j] = static_cast<std::uint8_t>((v[j] >> 1) | (v[j - 1] << 7));
-    v[0] >>= 1;
-    if (carry) v[0] ^= 0xE1;
-  }
-  return z;
+TBlock ToBlock(const TBytes& bytes) {
+  TBlock b;
+  std::memcpy(b.data(), bytes.data(), 16);
+  return b;
 }
 
 TBlock ReferenceAbsorb(TBlock state, const TBlock& h, const std::uint8_t* data,
                        std::size_t blocks) {
   for (std::size_t b = 0; b < blocks; ++b) {
     for (int j = 0; j < 16; ++j) state[j] ^= data[16 * b + j];
-    state = ReferenceMultiply(state, h);
+    state = ToBlock(GHashReferenceMultiply(state, h));
   }
   return state;
-}
-
-TBlock ToBlock(const TBytes& bytes) {
-  TBlock b;
-  std::memcpy(b.data(), bytes.data(), 16);
-  return b;
 }
 
 // AES-256 ECB of one block through OpenSSL.
@@ -75,7 +62,7 @@ TEST(GHash, EdgeElements) {
       for (const TBlock& x : {one, top, ones}) {
         TBlock state{};
         key.Absorb(state.data(), x.data(), 1);
-        EXPECT_EQ(state, ReferenceMultiply(x, h)) << path;
+        EXPECT_EQ(state, ToBlock(GHashReferenceMultiply(x, h))) << path;
       }
     }
   });

@@ -84,7 +84,7 @@ std::string THash_BCrypt::CryptHashText(TByteView password, const std::string& p
   hash.SetCost(ParseCost(params));
   hash.SetSalt(salt);
   const TBytes digest = hash.CalcBytes(password);
-  const TBytes encoded = (format != nullptr ? *format : TFormat_Copy::ClassDesc).Encode(digest);
+  const TBytes encoded = ValidFormat(format)->Encode(digest);
   return std::string(encoded.begin(), encoded.end());
 }
 

@@ -1,10 +1,7 @@
 #include "dec/hash/algorithms/HashSHA256.h"
 
-#include <bit>
-
+#include "dec/hash/algorithms/SHA2Rounds.h"
 #include "dec/hash/algorithms/SHACompress.h"
-#include "platform/ByteOrder.h"
-#include "platform/CpuFeatures.h"
 
 DEC_DEFINE_HASH_CLASS(THash_SHA256, THash_SHA0);
 DEC_DEFINE_HASH_CLASS(THash_SHA224, THash_SHA256);
@@ -21,51 +18,7 @@ const std::uint32_t SHA256RoundConstants[64] = {
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
 void SHA256CompressPortable(std::uint32_t state[8], const std::uint8_t* p, std::size_t count) {
-  for (; count > 0; --count, p += 64) {
-    std::uint32_t w[16];
-    for (int i = 0; i < 16; ++i) w[i] = LoadBE32(p + 4 * i);
-    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
-    auto word = [&w](int i) {
-      if (i < 16) return w[i];
-      const std::uint32_t w15 = w[(i + 1) & 15], w2 = w[(i + 14) & 15];
-      const std::uint32_t s0 = std::rotr(w15, 7) ^ std::rotr(w15, 18) ^ (w15 >> 3);
-      const std::uint32_t s1 = std::rotr(w2, 17) ^ std::rotr(w2, 19) ^ (w2 >> 10);
-      w[i & 15] += s0 + w[(i + 9) & 15] + s1;
-      return w[i & 15];
-    };
-    // One round; the callers rotate the roles of the eight variables instead of moving them.
-    auto round = [&word](std::uint32_t va, std::uint32_t vb, std::uint32_t vc, std::uint32_t& vd,
-                         std::uint32_t ve, std::uint32_t vf, std::uint32_t vg, std::uint32_t& vh,
-                         int i) {
-      const std::uint32_t s1 = std::rotr(ve, 6) ^ std::rotr(ve, 11) ^ std::rotr(ve, 25);
-      const std::uint32_t ch = vg ^ (ve & (vf ^ vg));
-      const std::uint32_t t1 = vh + s1 + ch + SHA256RoundConstants[i] + word(i);
-      const std::uint32_t s0 = std::rotr(va, 2) ^ std::rotr(va, 13) ^ std::rotr(va, 22);
-      const std::uint32_t maj = (va & vb) | (vc & (va | vb));
-      vd += t1;
-      vh = t1 + s0 + maj;
-    };
-#pragma GCC unroll 8
-    for (int i = 0; i < 64; i += 8) {
-      round(a, b, c, d, e, f, g, h, i);
-      round(h, a, b, c, d, e, f, g, i + 1);
-      round(g, h, a, b, c, d, e, f, i + 2);
-      round(f, g, h, a, b, c, d, e, i + 3);
-      round(e, f, g, h, a, b, c, d, i + 4);
-      round(d, e, f, g, h, a, b, c, i + 5);
-      round(c, d, e, f, g, h, a, b, i + 6);
-      round(b, c, d, e, f, g, h, a, i + 7);
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
-  }
+  SHA2CompressPortable<std::uint32_t>(state, p, count);
 }
 
 void THash_SHA256::InitState() {

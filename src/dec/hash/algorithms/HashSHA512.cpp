@@ -1,9 +1,6 @@
 #include "dec/hash/algorithms/HashSHA512.h"
 
-#include <bit>
-#include <utility>
-
-#include "dec/hash/algorithms/SHA512Rounds.h"
+#include "dec/hash/algorithms/SHA2Rounds.h"
 #include "dec/hash/algorithms/SHACompress.h"
 #include "platform/ByteOrder.h"
 #include "platform/CpuFeatures.h"
@@ -34,46 +31,8 @@ const std::uint64_t SHA512RoundConstants[80] = {
     0x28db77f523047d84, 0x32caab7b40c72493, 0x3c9ebe0a15c9bebc, 0x431d67c49c100d4c,
     0x4cc5d4becb3e42b6, 0x597f299cfc657e2a, 0x5fcb6fab3ad6faec, 0x6c44198c4a475817};
 
-namespace {
-
-// Eight rounds from round I on, with the message words from Word(i).
-template <int I, typename WordFn>
-[[gnu::always_inline]] inline void EightRounds(TSHA512Work& s, WordFn& word) {
-  SHA512Round<0>(s, SHA512RoundConstants[I] + word(I));
-  SHA512Round<1>(s, SHA512RoundConstants[I + 1] + word(I + 1));
-  SHA512Round<2>(s, SHA512RoundConstants[I + 2] + word(I + 2));
-  SHA512Round<3>(s, SHA512RoundConstants[I + 3] + word(I + 3));
-  SHA512Round<4>(s, SHA512RoundConstants[I + 4] + word(I + 4));
-  SHA512Round<5>(s, SHA512RoundConstants[I + 5] + word(I + 5));
-  SHA512Round<6>(s, SHA512RoundConstants[I + 6] + word(I + 6));
-  SHA512Round<7>(s, SHA512RoundConstants[I + 7] + word(I + 7));
-}
-
-template <typename WordFn, int... G>
-[[gnu::always_inline]] inline void AllRounds(TSHA512Work& s, WordFn& word,
-                                             std::integer_sequence<int, G...>) {
-  (EightRounds<8 * G>(s, word), ...);
-}
-
-}  // namespace
-
 void SHA512CompressPortable(std::uint64_t state[8], const std::uint8_t* p, std::size_t count) {
-  for (; count > 0; --count, p += 128) {
-    std::uint64_t w[16];
-    for (int i = 0; i < 16; ++i) w[i] = LoadBE64(p + 8 * i);
-    auto word = [&w](int i) {
-      if (i < 16) return w[i];
-      const std::uint64_t w15 = w[(i + 1) & 15], w2 = w[(i + 14) & 15];
-      const std::uint64_t s0 = std::rotr(w15, 1) ^ std::rotr(w15, 8) ^ (w15 >> 7);
-      const std::uint64_t s1 = std::rotr(w2, 19) ^ std::rotr(w2, 61) ^ (w2 >> 6);
-      w[i & 15] += s0 + w[(i + 9) & 15] + s1;
-      return w[i & 15];
-    };
-    TSHA512Work s;
-    SHA512LoadWork(s, state);
-    AllRounds(s, word, std::make_integer_sequence<int, 10>());
-    SHA512AddWork(state, s);
-  }
+  SHA2CompressPortable<std::uint64_t>(state, p, count);
 }
 
 void THash_SHA384::InitState() {

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "dec/hash/algorithms/SHA512Rounds.h"
+#include "dec/hash/algorithms/SHA2Rounds.h"
 #include "dec/hash/algorithms/SHACompress.h"
 
 #define MORVEX_AVX512 __attribute__((target("avx512f,avx512vl,bmi2")))
@@ -36,10 +36,13 @@ MORVEX_AVX512 inline void StoreWordsPlusConstants(std::uint64_t* out, __m128i wo
 
 // Eight rounds of group G (from round 16G + 8H on), after preparing the four pairs of the
 // next group that they make room for. Batching the vector work ahead of the rounds lets
-// the compiler keep the scalar chain in one piece.
+// the compiler keep the scalar chain in one piece. Forced inline: a group left as a call
+// breaks the chain between groups.
 template <int G, int H>
-MORVEX_AVX512 inline void EightRounds(TSHA512Work& s, __m128i (&x)[8], const std::uint64_t* wk,
-                                      std::uint64_t* nextWk) {
+[[gnu::always_inline]] MORVEX_AVX512 inline void EightRounds(TSHA2Work<std::uint64_t>& s,
+                                                             __m128i (&x)[8],
+                                                             const std::uint64_t* wk,
+                                                             std::uint64_t* nextWk) {
   if constexpr (G < 4) {
     [&]<int... K>(std::integer_sequence<int, K...>) MORVEX_AVX512 {
       ((NextPair<4 * H + K>(x), StoreWordsPlusConstants(nextWk + 2 * (4 * H + K), x[4 * H + K],
@@ -49,19 +52,19 @@ MORVEX_AVX512 inline void EightRounds(TSHA512Work& s, __m128i (&x)[8], const std
     (std::make_integer_sequence<int, 4>());
   }
   const std::uint64_t* w = wk + 8 * H;
-  SHA512Round<0>(s, w[0]);
-  SHA512Round<1>(s, w[1]);
-  SHA512Round<2>(s, w[2]);
-  SHA512Round<3>(s, w[3]);
-  SHA512Round<4>(s, w[4]);
-  SHA512Round<5>(s, w[5]);
-  SHA512Round<6>(s, w[6]);
-  SHA512Round<7>(s, w[7]);
+  SHA2Round<0>(s, w[0]);
+  SHA2Round<1>(s, w[1]);
+  SHA2Round<2>(s, w[2]);
+  SHA2Round<3>(s, w[3]);
+  SHA2Round<4>(s, w[4]);
+  SHA2Round<5>(s, w[5]);
+  SHA2Round<6>(s, w[6]);
+  SHA2Round<7>(s, w[7]);
 }
 
 template <int... G>
-MORVEX_AVX512 inline void Groups(TSHA512Work& s, __m128i (&x)[8], std::uint64_t (&wk)[2][16],
-                                 std::integer_sequence<int, G...>) {
+MORVEX_AVX512 inline void Groups(TSHA2Work<std::uint64_t>& s, __m128i (&x)[8],
+                                 std::uint64_t (&wk)[2][16], std::integer_sequence<int, G...>) {
   ((EightRounds<G, 0>(s, x, wk[G & 1], wk[(G + 1) & 1]),
     EightRounds<G, 1>(s, x, wk[G & 1], wk[(G + 1) & 1])),
    ...);
@@ -80,9 +83,9 @@ MORVEX_AVX512 void SHA512CompressAvx512(std::uint64_t state[8], const std::uint8
           _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)), byteSwap);
       StoreWordsPlusConstants(&wk[0][2 * k], x[k], 2 * k);
     }
-    TSHA512Work s;
-    SHA512LoadWork(s, state);
+    TSHA2Work<std::uint64_t> s;
+    SHA2LoadWork(s, state);
     Groups(s, x, wk, std::make_integer_sequence<int, 5>());
-    SHA512AddWork(state, s);
+    SHA2AddWork(state, s);
   }
 }

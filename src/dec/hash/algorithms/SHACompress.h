@@ -17,5 +17,6 @@ void SHA512CompressPortable(std::uint64_t state[8], const std::uint8_t* blocks, 
 // The message schedule runs in AVX-512VL vectors beside the scalar rounds (needs BMI2 too).
 void SHA512CompressAvx512(std::uint64_t state[8], const std::uint8_t* blocks, std::size_t count);
 
-// The SHA-256 round constants (FIPS 180-4, 4.2.2), shared by both forms.
+// The round constants (FIPS 180-4, 4.2.2 and 4.2.3), shared by all forms.
 extern const std::uint32_t SHA256RoundConstants[64];
+extern const std::uint64_t SHA512RoundConstants[80];
