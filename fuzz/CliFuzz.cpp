@@ -43,13 +43,29 @@ void RemoveBase() {
   fs::remove_all(gBase, ignored);
 }
 
-// The files every run starts with.
+// The files every run starts with: plain files, a folder, and "plain" encrypted in every
+// format by the tool itself (plain.mv10 ... plain.mv50), so decryption commands get
+// through to the formats.
 void MakeFixture(const fs::path& folder) {
   fs::create_directories(folder / "folder" / "sub");
-  WriteFile(folder / "plain", "Some plain text to encrypt.\n");
+  WriteFile(folder / "plain", "Some plain text to encrypt.");
   WriteFile(folder / "empty", "");
   WriteFile(folder / "folder" / "inner", "inner file");
   WriteFile(folder / "folder" / "sub" / "deeper", std::string(3000, 'x'));
+  fs::current_path(folder);
+  const std::vector<std::vector<std::string>> encryptions = {
+      {"MV10_EnCrypt", "plain", "plain.mv10"},
+      {"MV20_EnCrypt", "plain", "plain.mv20"},
+      {"MV21_EnCrypt", "plain", "plain.mv21", "17"},
+      {"MV22_EnCrypt", "plain", "plain.mv22", "17"},
+      {"MV30_EnCrypt", "plain", "plain.mv30", "pass"},
+      {"MV32_EnCrypt", "plain", "plain.mv32", "pass"},
+      {"MV50_EnCrypt+", "plain", "plain.mv50", "pw"}};
+  for (std::vector<std::string> command : encryptions) {
+    command.insert(command.begin(), "morvex");
+    if (RunMorvexCli(command) != 0) std::abort();
+  }
+  fs::current_path(gOwnFolder);
 }
 
 bool StaysInScratch(std::string_view argument) {
@@ -73,9 +89,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gBase = pattern;
   gOwnFolder = fs::current_path();
   std::atexit(RemoveBase);
-  MakeFixture(gBase / "fixture");
   Redirect(STDIN_FILENO, O_RDONLY);
   Redirect(STDOUT_FILENO, O_WRONLY);
+  MakeFixture(gBase / "fixture");
   return 0;
 }
 
