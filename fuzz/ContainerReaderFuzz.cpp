@@ -1,0 +1,130 @@
+// The 4.x/5.x container reader on arbitrary bytes, in its header-only mode and decrypting.
+//
+// Decrypting, the input's HMAC is first made correct for the password (when the header can
+// be read), so the checks and steps behind it are reached too: the cipher MAC and GCM tag,
+// decompression, the folder fallback. Besides the sanitizers, every run checks what the
+// reader promises: a failure leaves nothing in the output folder, a success exactly the
+// file it names.
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "container/MorvexContainerHeader.h"
+#include "container/MorvexDecoder.h"
+#include "container/MorvexKeys.h"
+#include "dec/hash/DECHashAuthentication.h"
+#include "platform/Stream.h"
+
+namespace {
+
+constexpr const char* kPassword = "fuzz";
+// Deriving keys with more iterations makes runs too slow to explore anything.
+constexpr std::int32_t kMaxIterations = 1000;
+
+const std::string& OutputFolder() {
+  static const std::string folder = [] {
+    std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+    pattern += "/morvex-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return folder;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) std::abort();
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(folder + "/" + name);
+  }
+  closedir(dir);
+  return names;
+}
+
+void EmptyOutputFolder() {
+  for (const std::string& path : Entries(OutputFolder())) unlink(path.c_str());
+}
+
+// The header as the reader sees it, or false when the reader refuses it before the key is
+// needed.
+bool ReadHeader(TStream& in, TContainerHeader& header) {
+  try {
+    ReadContainerStart(in, header);
+    ReadContainerFields(in, header);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The input with the HMAC a sub-format 4/5 writer would have appended for kPassword; false
+// when deriving the key would take too long.
+bool PrepareForDecryption(TBytes& bytes) {
+  TMemoryStream in(bytes);
+  TContainerHeader header;
+  if (!ReadHeader(in, header)) return true;
+  if (header.KDF == kvPbkdf2 && header.Iterations > kMaxIterations) return false;
+  if (header.Version < fvMv50) return true;
+  const std::size_t digest = HashDigestSize(header.HashClass);
+  if (digest == 0 || bytes.size() < digest) return true;
+  try {
+    const TBytes password = Morvex4X_PasswordBytes(kPassword, header.Version);
+    const TBytes key =
+        Morvex4X_DeriveKey(header.KDF, header.HashClass, password, header.Seed, header.Iterations,
+                           header.Cipher->InstanceContext().KeySize);
+    const std::size_t covered = bytes.size() - digest;
+    const TBytes mac =
+        TDECHashAuthentication::HMAC(header.HashClass, key, TByteView(bytes.data(), covered));
+    std::copy(mac.begin(), mac.end(), bytes.begin() + static_cast<std::ptrdiff_t>(covered));
+  } catch (const std::exception&) {
+    // The key cannot be derived with this hash; the reader must say so itself.
+  }
+  return true;
+}
+
+void Decrypt(const TBytes& bytes) {
+  EmptyOutputFolder();
+  TMemoryStream in(bytes);
+  const std::string target = OutputFolder() + "/out";
+  std::string out = target;
+  bool succeeded = false;
+  try {
+    Morvex4X_DecodeStream(in, out, kPassword, {});
+    succeeded = true;
+  } catch (const std::exception&) {
+  }
+  const std::vector<std::string> left = Entries(OutputFolder());
+  if (!succeeded && !left.empty()) {
+    std::fprintf(stderr, "failed decryption left %s behind\n", left.front().c_str());
+    std::abort();
+  }
+  if (succeeded && (left.size() != 1 || left.front() != out)) {
+    std::fprintf(stderr, "decryption reported %s but left %zu entries\n", out.c_str(), left.size());
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TBytes bytes(data, data + size);
+  {
+    TMemoryStream in(bytes);
+    std::string headerOnly;
+    try {
+      Morvex4X_DecodeStream(in, headerOnly, "", {});
+    } catch (const std::exception&) {
+    }
+  }
+  if (PrepareForDecryption(bytes)) Decrypt(bytes);
+  return 0;
+}
