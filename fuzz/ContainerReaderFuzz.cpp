@@ -2,20 +2,20 @@
 //
 // Decrypting, the input's HMAC is first made correct for the password (when the header can
 // be read), so the checks and steps behind it are reached too: the cipher MAC and GCM tag,
-// decompression, the folder fallback. Besides the sanitizers, every run checks what the
-// reader promises: a failure leaves nothing in the output folder, a success exactly the
-// file it names.
+// decompression, the folder fallback. Input may only be refused with one of the project's
+// exceptions; an internal assertion or any other exception is a fault. Every run also
+// checks what the reader promises: a failure leaves nothing in the output folder, a success
+// exactly the file it names.
 
 #include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "container/MorvexContainerHeader.h"
 #include "container/MorvexDecoder.h"
 #include "container/MorvexKeys.h"
@@ -32,7 +32,7 @@ const std::string& OutputFolder() {
   static const std::string folder = [] {
     std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
     pattern += "/morvex-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    FuzzCheck(mkdtemp(pattern.data()) != nullptr, "an output folder can be made");
     return pattern;
   }();
   return folder;
@@ -41,7 +41,7 @@ const std::string& OutputFolder() {
 std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
   DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) std::abort();
+  FuzzCheck(dir != nullptr, "the output folder can be listed");
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(folder + "/" + name);
@@ -57,13 +57,13 @@ void EmptyOutputFolder() {
 // The header as the reader sees it, or false when the reader refuses it before the key is
 // needed.
 bool ReadHeader(TStream& in, TContainerHeader& header) {
-  try {
+  bool read = false;
+  RefusalIsFine([&] {
     ReadContainerStart(in, header);
     ReadContainerFields(in, header);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+    read = true;
+  });
+  return read;
 }
 
 // The input with the HMAC a sub-format 4/5 writer would have appended for kPassword; false
@@ -75,8 +75,8 @@ bool PrepareForDecryption(TBytes& bytes) {
   if (header.KDF == kvPbkdf2 && header.Iterations > kMaxIterations) return false;
   if (header.Version < fvMv50) return true;
   const std::size_t digest = HashDigestSize(header.HashClass);
-  if (digest == 0 || bytes.size() < digest) return true;
-  try {
+  if (bytes.size() < digest) return true;
+  RefusalIsFine([&] {
     const TBytes password = Morvex4X_PasswordBytes(kPassword, header.Version);
     const TBytes key =
         Morvex4X_DeriveKey(header.KDF, header.HashClass, password, header.Seed, header.Iterations,
@@ -85,9 +85,7 @@ bool PrepareForDecryption(TBytes& bytes) {
     const TBytes mac =
         TDECHashAuthentication::HMAC(header.HashClass, key, TByteView(bytes.data(), covered));
     std::copy(mac.begin(), mac.end(), bytes.begin() + static_cast<std::ptrdiff_t>(covered));
-  } catch (const std::exception&) {
-    // The key cannot be derived with this hash; the reader must say so itself.
-  }
+  });
   return true;
 }
 
@@ -97,20 +95,14 @@ void Decrypt(const TBytes& bytes) {
   const std::string target = OutputFolder() + "/out";
   std::string out = target;
   bool succeeded = false;
-  try {
+  RefusalIsFine([&] {
     Morvex4X_DecodeStream(in, out, kPassword, {});
     succeeded = true;
-  } catch (const std::exception&) {
-  }
+  });
   const std::vector<std::string> left = Entries(OutputFolder());
-  if (!succeeded && !left.empty()) {
-    std::fprintf(stderr, "failed decryption left %s behind\n", left.front().c_str());
-    std::abort();
-  }
-  if (succeeded && (left.size() != 1 || left.front() != out)) {
-    std::fprintf(stderr, "decryption reported %s but left %zu entries\n", out.c_str(), left.size());
-    std::abort();
-  }
+  FuzzCheck(succeeded || left.empty(), "a failed decryption leaves nothing behind");
+  FuzzCheck(!succeeded || (left.size() == 1 && left.front() == out),
+            "a decryption leaves exactly the file it names");
 }
 
 }  // namespace
@@ -120,10 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     TMemoryStream in(bytes);
     std::string headerOnly;
-    try {
-      Morvex4X_DecodeStream(in, headerOnly, "", {});
-    } catch (const std::exception&) {
-    }
+    RefusalIsFine([&] { Morvex4X_DecodeStream(in, headerOnly, "", {}); });
   }
   if (PrepareForDecryption(bytes)) Decrypt(bytes);
   return 0;

@@ -1,33 +1,42 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (the whole library instrumented, with ASan and
-# UBSan) and runs each for a number of seconds. Usage: fuzz.sh [SECONDS] [TARGET...]
-# Each target Name starts from its seed corpus fuzz/corpus/<name> (for ContainerReaderFuzz:
-# fuzz/corpus/container); new inputs go to build/fuzz/corpus/<name>, findings to
-# build/fuzz/findings/<name>. Exits non-zero when a target finds a fault.
+# Builds the libFuzzer targets with clang (AddressSanitizer + UndefinedBehaviorSanitizer) in
+# build/fuzz and runs each for a fixed time on a copy of its seed corpus, so the committed
+# seeds stay as they are. Fails on the first crash, leak, sanitizer report or timeout; the
+# input that caused it is kept in build/fuzz/artifacts/.
+# Usage: fuzz.sh [SECONDS per target, default 30] [TARGET...]   (JOBS=n limits the build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
-shift || true
+shift $(($# > 0 ? 1 : 0))
 bash "$root/scripts/setup.sh" --fuzz
-build=$root/build/fuzz
-CXX=clang++ CC=clang cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMORVEX_FUZZ=ON >/dev/null
+
+dir=$root/build/fuzz
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVEX_FUZZ=ON -DMORVEX_WERROR=ON >/dev/null
+cmake --build "$dir" --target morvex_fuzz -- -j"${JOBS:-$(nproc)}"
+
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  for source in "$root"/fuzz/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+  for source in "$root"/fuzz/*Fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
-cmake --build "$build" --target "${targets[@]}" -- -j"$(($(nproc) < 8 ? $(nproc) : 8))"
 
-status=0
+# The working copies and the command-line target's scratch folders churn through many
+# small files: keep them in memory where the machine offers it.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+artifacts=$dir/artifacts
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 for target in "${targets[@]}"; do
-  name=$(echo "${target%Fuzz}" | sed 's/Reader$//' | tr '[:upper:]' '[:lower:]')
-  corpus=$build/corpus/$name
-  findings=$build/findings/$name
-  mkdir -p "$corpus" "$findings"
-  echo "== $target for ${seconds}s"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=25 -max_len=4096 \
-    -artifact_prefix="$findings/" "$corpus" "$root/fuzz/corpus/$name" || status=1
+  echo "== fuzz $target (${seconds}s)"
+  mkdir -p "$work/$target"
+  if [ -d "$root/fuzz/corpus/$target" ]; then cp -R "$root/fuzz/corpus/$target/." "$work/$target/"; fi
+  # A target that runs external work (the command line) changes into its own scratch folder.
+  (cd "$work" && "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$work/$target" 2>"$work/$target.log") || {
+    tail -n 60 "$work/$target.log"
+    echo "fuzz.sh: $target failed; the input is in $artifacts" >&2
+    exit 1
+  }
+  grep -E '^#[0-9]+[[:space:]]+DONE' "$work/$target.log" || tail -n 3 "$work/$target.log"
 done
-exit $status

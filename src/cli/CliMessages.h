@@ -14,7 +14,6 @@ inline constexpr const char* SCautionDeleteFolderCountdown_D =
     "Press Ctrl+C to cancel or wait to continue ... %d seconds";
 inline constexpr const char* SFileNotFound = "File %s not found";
 inline constexpr const char* SDirNotFound = "Directory %s not found";
-inline constexpr const char* SNotAvailableYet = "%s is not available yet";
 inline constexpr const char* SFileNotDeletedCompletely_S = "File %s was not deleted completely";
 inline constexpr const char* SDirectoryNotDeletedCompletely_S = "Directory %s was not deleted completely";
 inline constexpr const char* SInfoFolderArchiveKept_S =

@@ -3,7 +3,6 @@
 #include "cli/CliMessages.h"
 #include "cli/CommandHandlers.h"
 #include "platform/AsciiText.h"
-#include "platform/Exceptions.h"
 
 namespace {
 
@@ -37,8 +36,4 @@ const TCliCommand* FindCommand(const std::string& word, int argumentCount) {
     if (command.ArgumentCount == argumentCount && AsciiSameText(command.Word, word))
       return &command;
   return nullptr;
-}
-
-void OperationNotAvailable(const TCliInvocation& invocation) {
-  throw Exception::CreateFmt(SNotAvailableYet, invocation.Command.Word);
 }

@@ -30,7 +30,3 @@ struct TCliCommand {
 // The first row whose word equals Word under ASCII case folding and whose count equals
 // ArgumentCount; null when there is none.
 const TCliCommand* FindCommand(const std::string& word, int argumentCount);
-
-// What a handler does while its engine is not part of the build: raises
-// "<word> is not available yet".
-void OperationNotAvailable(const TCliInvocation& invocation);

@@ -2,13 +2,29 @@
 #include "cli/CommandHandlers.h"
 #include "cli/ConsoleCallbacks.h"
 #include "container/MorvexDecoder.h"
+#include "container/MorvexEncodeFile.h"
 #include "container/MorvexFileInfoReport.h"
 #include "platform/Console.h"
 #include "platform/Format.h"
 
-void RunMV50Encrypt(const TCliInvocation& invocation) { OperationNotAvailable(invocation); }
+namespace {
+
+void EncryptWithMetadataPolicy(const TCliInvocation& invocation, bool withMetadata) {
+  TMV4Parameters params = Morvex4X_GetDefaultParameters(fvMv51);
+  params.ContainFileOrigName = withMetadata ? fpExpose : fpHide;
+  params.ContainFileOrigSize = withMetadata;
+  params.ContainFileOrigDate = withMetadata;
+  Morvex4X_EncodeFile(invocation.Arg(2), invocation.Arg(3), invocation.Arg(4), params,
+                      ConsoleProgress());
+}
+
+}  // namespace
+
+void RunMV50Encrypt(const TCliInvocation& invocation) {
+  EncryptWithMetadataPolicy(invocation, false);
+}
 void RunMV50EncryptWithMetadata(const TCliInvocation& invocation) {
-  OperationNotAvailable(invocation);
+  EncryptWithMetadataPolicy(invocation, true);
 }
 // The reader renames the output only when a folder could not be unpacked and its archive
 // was kept instead; the user must learn where it went.

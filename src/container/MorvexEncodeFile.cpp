@@ -31,6 +31,10 @@ constexpr std::uint8_t kFlagFolder = 1;
 constexpr std::uint8_t kFlagZLib = 2;
 constexpr std::uint8_t kSubFormat3Terminus[] = {0x63, 0xF3, 0xDF, 0x89, 0xB7, 0x27, 0x20, 0xEA};
 
+// The start-up of the container module seeds the generator from the clock once more, so
+// the first IV or seed of a run never comes from a pool seeded only once.
+[[maybe_unused]] const bool kSeededAtStartUp = (RandomSeed(), true);
+
 TBytes Concat(std::initializer_list<TByteView> parts) {
   TBytes all;
   for (TByteView part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -207,29 +211,35 @@ void TContainerWriter::Run() {
     TFileStream data(source, TFileMode::fmOpenRead);
     key_ = Morvex4X_DeriveKey(p_.KDF, p_.HashClass, passwordBytes_, seed_, p_.PBKDF_Iterations,
                               p_.CipherClass->Context().KeySize);
+    // The integrity values are computed in the pass that writes the container: the HMAC of
+    // sub-formats 4 and 5 over every byte written up to the tag, the digest of sub-formats
+    // 1 to 3 over the plaintext as it is read for encryption.
+    std::optional<TStreamHMAC> hmac;
+    std::optional<TDigestStream> authenticated, hashed;
+    TStream* sink = &container.Stream();
+    TStream* plaintext = &data;
     if (v_ >= fvMv50) {
-      // Encrypt-then-HMAC: everything written up to the tag passes through the HMAC.
-      TStreamHMAC hmac(p_.HashClass, key_);
-      TDigestStream authenticated(container.Stream(), hmac.Inner());
-      TStreamHelper w(authenticated);
-      WriteHeader(w, isFolder, compress, archiveFormat, name);
-      WriteAlgorithms(w);
-      WriteEncryptedData(w, data);
-      const TBytes mac = hmac.Finish();
-      ReportCompletedStep(onProgress_, "Calc HMAC", authenticated.Digested());
-      TStreamHelper(container.Stream()).WriteRawBytes(mac);
-    } else {
-      TStreamHelper w(container.Stream());
-      WriteHeader(w, isFolder, compress, archiveFormat, name);
-      WriteAlgorithms(w);
+      hmac.emplace(p_.HashClass, key_);
+      sink = &authenticated.emplace(container.Stream(), hmac->Inner());
+    } else if (v_ != fvOrsolanExample) {
       hash_->Init();
-      TDigestStream hashed(data, *hash_);
-      WriteEncryptedData(w, hashed);
+      plaintext = &hashed.emplace(data, *hash_);
+    }
+    TStreamHelper w(*sink);
+    WriteHeader(w, isFolder, compress, archiveFormat, name);
+    WriteAlgorithms(w);
+    WriteEncryptedData(w, *plaintext);
+    TStreamHelper tail(container.Stream());
+    if (hmac) {
+      const TBytes mac = hmac->Finish();
+      ReportCompletedStep(onProgress_, "Calc HMAC", authenticated->Digested());
+      tail.WriteRawBytes(mac);
+    } else if (hashed) {
       hash_->Done();
-      ReportCompletedStep(onProgress_, "Calc hash", hashed.Digested());
-      if (v_ != fvOrsolanExample) w.WriteRawBytes(IntegrityOfPlaintext(hash_->DigestAsBytes()));
-      if (v_ == fvMv41Beta) w.WriteRawByteString(Base64EncodeMime("MVTERMINUS"));
-      if (v_ == fvMv41FinalCancelled) w.WriteRawBytes(kSubFormat3Terminus);
+      ReportCompletedStep(onProgress_, "Calc hash", hashed->Digested());
+      tail.WriteRawBytes(IntegrityOfPlaintext(hash_->DigestAsBytes()));
+      if (v_ == fvMv41Beta) tail.WriteRawByteString(Base64EncodeMime("MVTERMINUS"));
+      if (v_ == fvMv41FinalCancelled) tail.WriteRawBytes(kSubFormat3Terminus);
     }
     container.Stream().Flush();
   }
@@ -263,7 +273,7 @@ void TContainerWriter::WriteHeader(TStreamHelper& w, bool isFolder, bool compres
       const RawByteString utf8 = name.Utf8();
       w.WriteByte(static_cast<std::uint8_t>(utf8.size()));
       w.WriteRawByteString(utf8);
-      const bool file = !DirectoryExists(in_);
+      const bool file = !isFolder;
       w.WriteInt64(p_.ContainFileOrigSize && file ? FileSizeOf(in_).value_or(-1) : -1);
       w.WriteInt64(p_.ContainFileOrigDate && file ? FileModificationTimeUtc(in_).value_or(-1) : -1);
     }

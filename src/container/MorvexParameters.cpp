@@ -2,17 +2,11 @@
 
 #include "dec/cipher/algorithms/Rijndael.h"
 #include "dec/hash/algorithms/HashSHA1.h"
+#include "dec/hash/algorithms/HashSHA3.h"
 #include "dec/hash/algorithms/HashSHA512.h"
 #include "platform/Exceptions.h"
 
 namespace {
-
-template <typename Desc>
-const Desc* KnownClassNamed(const char* name) {
-  return static_cast<const Desc*>(FindKnownClass(name));
-}
-
-TDECHashClass HashSHA3_512() { return KnownClassNamed<TDECHashClassDesc>("THash_SHA3_512"); }
 
 // The base of the XOR-sequence ciphers of the old file formats; null while not linked.
 bool IsLegacyXorCipher(TDECCipherClass cls) {
@@ -40,7 +34,7 @@ TMV4Parameters Morvex4X_GetDefaultParameters(TMv4FormatVersion version) {
   p.IVFillByte = 0xFF;
   p.SeedSize = version <= fvMv40 ? 16 : 32;
   p.HashClass = version == fvOrsolanExample ? &THash_SHA1::ClassDesc
-                : individual                ? HashSHA3_512()
+                : individual                ? &THash_SHA3_512::ClassDesc
                                             : &THash_SHA512::ClassDesc;
   p.CipherClass = &TCipher_AES::ClassDesc;
   p.CipherMode = cmCTSx;

@@ -72,8 +72,7 @@ inline constexpr TGUID NoArchiveFormat{};
 TGUID ArchiveFormatZip();
 TGUID ArchiveFormat7z();
 
-// Every field filled for Version; never fails. A hash class that is not linked into the
-// program stays null (the validation then refuses the block).
+// Every field filled for Version; never fails.
 TMV4Parameters Morvex4X_GetDefaultParameters(TMv4FormatVersion version);
 
 // Raises Exception with the message of the first broken rule.

@@ -31,6 +31,12 @@ bool SetOutputSize(TDECHash& hash, std::uint32_t size) {
     sapphire->SetRequestedDigestSize(size);
     return true;
   }
+  if (auto* shake = dynamic_cast<THash_ShakeBase*>(&hash)) {
+    if (size > std::numeric_limits<std::uint16_t>::max())
+      throw Exception("--size of a SHAKE class is at most 65535");
+    shake->SetHashSize(static_cast<std::uint16_t>(size));
+    return true;
+  }
   return false;
 }
 

@@ -9,8 +9,6 @@
 //   const bool kRegistered = RegisterKitCommand(
 //       {"crc", "crc TYPE [--start HEX] [--reflect]", 1, 1, kValueOptions, kFlagOptions, RunCrc});
 //   }
-//
-// A word of the kit's interface whose file is not linked answers "<word> is not available yet".
 
 #include <cstddef>
 #include <span>

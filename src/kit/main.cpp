@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "kit/KitCommand.h"
-#include "platform/AsciiText.h"
 #include "platform/Console.h"
 #include "platform/Exceptions.h"
 
@@ -25,18 +24,10 @@ void PrintUsage() {
       "lowercase hexadecimal (with --raw as bytes), further values as name=HEX lines.\n"
       "Commands:\n";
   for (const char* word : kInterfaceWords) {
-    const TKitCommand* command = FindKitCommand(word);
-    text += "  " + std::string(command != nullptr ? command->Usage : word);
-    if (command == nullptr) text += " (not available yet)";
-    text += "\n";
+    if (const TKitCommand* command = FindKitCommand(word))
+      text += "  " + std::string(command->Usage) + "\n";
   }
   ConsoleWrite(text);
-}
-
-bool IsInterfaceWord(const std::string& word) {
-  for (const char* known : kInterfaceWords)
-    if (AsciiSameText(known, word)) return true;
-  return false;
 }
 
 void Run(const std::vector<std::string>& arguments) {
@@ -44,10 +35,7 @@ void Run(const std::vector<std::string>& arguments) {
   const std::string& word = arguments[0];
   if (word == "--help") return PrintUsage();
   const TKitCommand* command = FindKitCommand(word);
-  if (command == nullptr) {
-    if (IsInterfaceWord(word)) throw Exception(word + " is not available yet");
-    throw Exception("unknown command " + word + " (see --help)");
-  }
+  if (command == nullptr) throw Exception("unknown command " + word + " (see --help)");
   const TKitArgs args({arguments.begin() + 1, arguments.end()}, command->ValueOptions,
                       command->FlagOptions);
   if (args.Help()) return ConsoleWriteLine(std::string("Usage: morvex-kit ") + command->Usage);

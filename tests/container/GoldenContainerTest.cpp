@@ -17,7 +17,7 @@
 #include <map>
 #include <sstream>
 
-#include "ContainerReference.h"
+#include "support/ContainerReference.h"
 #include "ContainerTestUtil.h"
 #include "container/MorvexDecoder.h"
 #include "container/MorvexEncodeFile.h"

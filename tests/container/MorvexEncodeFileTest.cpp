@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 
-#include "container/ContainerReference.h"
 #include "container/MorvexEncodeFile.h"
 #include "container/MorvexIdentity.h"
 #include "container/MorvexKeys.h"
@@ -18,6 +17,7 @@
 #include "dec/hash/DECHash.h"
 #include "platform/Base64.h"
 #include "platform/Exceptions.h"
+#include "support/ContainerReference.h"
 #include "support/OpenSSLOracle.h"
 #include "support/ProgramRunner.h"
 #include "support/TestSupport.h"
@@ -26,16 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// SHA3-512 where it is linked; until then SHA-512, which has the same digest size.
-struct THashChoice {
-  TDECHashClass Class;
-  const char* OpenSSLName;
-};
-THashChoice DefaultHash() {
-  if (const TDECClass sha3 = FindKnownClass("THash_SHA3_512"))
-    return {static_cast<TDECHashClass>(sha3), "SHA3-512"};
-  return {&THash_SHA512::ClassDesc, "SHA512"};
-}
 const char* OpenSSLNameOf(TDECHashClass cls) {
   if (cls == &THash_SHA1::ClassDesc) return "SHA1";
   if (cls == &THash_SHA256::ClassDesc) return "SHA256";
@@ -43,11 +33,7 @@ const char* OpenSSLNameOf(TDECHashClass cls) {
   return "SHA3-512";
 }
 
-TMV4Parameters Defaults(TMv4FormatVersion v) {
-  TMV4Parameters p = Morvex4X_GetDefaultParameters(v);
-  if (v >= fvMv50) p.HashClass = DefaultHash().Class;
-  return p;
-}
+TMV4Parameters Defaults(TMv4FormatVersion v) { return Morvex4X_GetDefaultParameters(v); }
 
 TBytes ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -121,15 +107,13 @@ TEST(MorvexEncodeFile, DefaultContainerHasTheWorkedLayoutAndDecryptsByTheEquatio
   EXPECT_EQ(c.Field("time").Bytes, TBytes(8, 0xFF));
   EXPECT_EQ(c.Number("cipher", true), 0x988B2D75u);
   EXPECT_EQ(c.Number("mode", true), 0u);
-  if (DefaultHash().Class != &THash_SHA512::ClassDesc) {
-    EXPECT_EQ(c.Number("hash", true), 0x6792C1A1u);
-  }
+  EXPECT_EQ(c.Number("hash", true), 0x6792C1A1u);
   EXPECT_EQ(c.Number("filler", true), 0xFFu);
   EXPECT_EQ(c.Number("kdf", true), 4u);
 
-  const TRefPlain decrypted = RefDecrypt(file, 5, DefaultHash().OpenSSLName, "password");
+  const TRefPlain decrypted = RefDecrypt(file, 5, "SHA3-512", "password");
   EXPECT_EQ(decrypted.Data, Bytes(plain));
-  EXPECT_THROW(RefDecrypt(file, 5, DefaultHash().OpenSSLName, "Password"), std::runtime_error);
+  EXPECT_THROW(RefDecrypt(file, 5, "SHA3-512", "Password"), std::runtime_error);
   // Fresh IV and seed every time.
   Morvex4X_EncodeFile(in, out, "password", Defaults(fvMv51));
   const TRefContainer again = RefParse(ReadAll(out), 5, 64, 16);
@@ -183,17 +167,17 @@ TEST(MorvexEncodeFile, EverySubFormatFieldByField) {
        {"header", "flags", "name length", "name", "size", "time", "cipher", "mode", "hash",
         "iv length", "iv", "filler", "padding", "seed length", "seed", "kdf", "ciphertext", "mac",
         "integrity"},
-       DefaultHash().OpenSSLName,
+       "SHA3-512",
        0x988B2D75,
-       0,
+       0x6792C1A1,
        "r\u00e9sum\u00e9.txt"},
       {fvMv51,
        {"header",      "flags", "archive", "name length", "name", "size",     "time",
         "cipher",      "mode",  "hash",    "iv length",   "iv",   "filler",   "padding",
         "seed length", "seed",  "kdf",     "ciphertext",  "mac",  "integrity"},
-       DefaultHash().OpenSSLName,
+       "SHA3-512",
        0x988B2D75,
-       0,
+       0x6792C1A1,
        "r\u00e9sum\u00e9.txt"},
   };
   for (const auto& c : cases) {
@@ -400,7 +384,7 @@ TEST(MorvexEncodeFile, AutomaticCompression) {
     Morvex4X_EncodeFile(in, folder.File("out"), "pw", Defaults(fvMv51));
     const TBytes file = ReadAll(folder.File("out"));
     EXPECT_EQ(RefParse(file, 5, 64, 16).Number("flags", true), c.Flags) << c.Name;
-    EXPECT_EQ(RefDecrypt(file, 5, DefaultHash().OpenSSLName, "pw").Data, Bytes(c.Content));
+    EXPECT_EQ(RefDecrypt(file, 5, "SHA3-512", "pw").Data, Bytes(c.Content));
   }
 }
 
@@ -413,7 +397,7 @@ TEST(MorvexEncodeFile, ProgressOfEachStepInOrder) {
   } cases[] = {
       {fvMv51, {"Calc shannon entropy", "ZLib compress", "Encode stream", "Calc HMAC"}},
       {fvMv41Beta, {"ZLib compress", "Encode stream", "Calc hash"}},
-      {fvOrsolanExample, {"Encode stream", "Calc hash"}},
+      {fvOrsolanExample, {"Encode stream"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> tasks;
@@ -530,10 +514,10 @@ TEST(MorvexEncodeFile, FoldersNeedArchivePacking) {
       {fvMv51, "7zip-Pack/Unpack is not implemented for this Operating System."},
   };
   for (const auto& [v, message] : cases) {
-    EXPECT_EQ(FailureOf([&] {
-                Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", Defaults(v));
-              }),
-              message);
+    const TMV4Parameters p = Defaults(v);
+    EXPECT_EQ(
+        FailureOf([&] { Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", p); }),
+        message);
     EXPECT_EQ(Listing(folder.Path()), before);
     EXPECT_EQ(ReadAll(folder.File("out")), Bytes("keep"));
   }
@@ -593,7 +577,7 @@ TEST(MorvexEncodeFile, EncryptingAFileOntoItself) {
   const std::string path = folder.WriteFile("same.bin", content);
   Morvex4X_EncodeFile(path, path, "pw", Defaults(fvMv51));
   EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"same.bin"});
-  EXPECT_EQ(RefDecrypt(ReadAll(path), 5, DefaultHash().OpenSSLName, "pw").Data, Bytes(content));
+  EXPECT_EQ(RefDecrypt(ReadAll(path), 5, "SHA3-512", "pw").Data, Bytes(content));
 }
 
 }  // namespace

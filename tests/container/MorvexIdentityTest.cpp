@@ -78,9 +78,8 @@ TEST(MorvexIdentityLookup, FindsRegisteredClassesByTheirContainerIdentity) {
   // TCipher_Rijndael is not registered: its old identity reaches TCipher_AES.
   EXPECT_EQ(MV_DEC_CipherById(FormatIdentityBase[0], 0xFDA1E273, true, true),
             static_cast<TDECCipherClass>(FindKnownClass("TCipher_AES")));
-  if (const TDECClass sha3 = FindKnownClass("THash_SHA3_512")) {
-    EXPECT_EQ(MV_DEC_HashById(FormatIdentityBase[5], 0x6792C1A1, false, false), sha3);
-  }
+  EXPECT_EQ(MV_DEC_HashById(FormatIdentityBase[5], 0x6792C1A1, false, false),
+            static_cast<TDECHashClass>(FindKnownClass("THash_SHA3_512")));
 }
 
 TEST(MorvexIdentityLookup, EveryRegisteredClassIsFoundUnderItsOwnIdentity) {

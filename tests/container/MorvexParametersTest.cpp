@@ -6,16 +6,10 @@
 #include "container/MorvexParameters.h"
 #include "dec/cipher/algorithms/Rijndael.h"
 #include "dec/hash/DECHash.h"
+#include "dec/hash/algorithms/HashSHA3.h"
 #include "platform/Exceptions.h"
 
 namespace {
-
-template <typename Desc>
-const Desc* Known(const char* name) {
-  return static_cast<const Desc*>(FindKnownClass(name));
-}
-
-TDECHashClass SHA3_512() { return Known<TDECHashClassDesc>("THash_SHA3_512"); }
 
 std::string ValidationMessage(const TMV4Parameters& p) {
   try {
@@ -42,8 +36,8 @@ TEST(MorvexParameters, DefaultsOfEverySubFormat) {
       {fvMv41Beta, TYesNoAuto::Yes, 0, 32, &THash_SHA512::ClassDesc, zip, fpExpose},
       {fvMv41FinalCancelled, TYesNoAuto::Yes, 0, 32, &THash_SHA512::ClassDesc, zip,
        fpEncryptWithUserKey},
-      {fvMv50, TYesNoAuto::Auto, 16, 32, SHA3_512(), sevenZip, fpHide},
-      {fvMv51, TYesNoAuto::Auto, 16, 32, SHA3_512(), sevenZip, fpHide},
+      {fvMv50, TYesNoAuto::Auto, 16, 32, &THash_SHA3_512::ClassDesc, sevenZip, fpHide},
+      {fvMv51, TYesNoAuto::Auto, 16, 32, &THash_SHA3_512::ClassDesc, sevenZip, fpHide},
   };
   for (const auto& c : cases) {
     const TMV4Parameters p = Morvex4X_GetDefaultParameters(c.V);
@@ -64,9 +58,7 @@ TEST(MorvexParameters, DefaultsOfEverySubFormat) {
     EXPECT_EQ(p.ContainFileOrigName, c.Name);
     EXPECT_FALSE(p.ContainFileOrigSize);
     EXPECT_FALSE(p.ContainFileOrigDate);
-    if (p.HashClass != nullptr) {
-      EXPECT_EQ(ValidationMessage(p), "");
-    }
+    EXPECT_EQ(ValidationMessage(p), "");
   }
 }
 
@@ -237,7 +229,6 @@ TEST(MorvexParameters, ValidationRulesInTheirOrder) {
   };
   for (const auto& c : cases) {
     TMV4Parameters p = Morvex4X_GetDefaultParameters(c.V);
-    if (p.HashClass == nullptr) p.HashClass = &THash_SHA512::ClassDesc;  // until SHA-3 is linked
     c.Apply(p);
     EXPECT_EQ(ValidationMessage(p), c.Message) << static_cast<int>(c.V) << " " << c.Message;
   }

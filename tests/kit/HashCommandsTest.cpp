@@ -49,6 +49,11 @@ TEST(KitHash, ClassParameters) {
   const std::string full = Kit({"hash", "Sapphire"}, "abc").Out;
   ASSERT_EQ(full.size(), 129u);
   ExpectOutput(Kit({"hash", "Sapphire", "--size", "20"}, "abc"), full.substr(0, 40) + "\n");
+  // SHAKE128("abc") with 32 bytes of output, FIPS 202 example value.
+  ExpectOutput(Kit({"hash", "Shake128", "--size", "32"}, "abc"),
+               "5881092dd818bf5cf8a3ddb793fbcba74097d5c526a6d35f97b83351940f2cc8\n");
+  ExpectError(Kit({"hash", "Shake256", "--size", "65536"}, "abc"),
+              "--size of a SHAKE class is at most 65535");
 }
 
 TEST(KitHash, RefusesParametersTheClassLacks) {

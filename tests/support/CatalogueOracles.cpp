@@ -1,5 +1,6 @@
 #include "support/CatalogueOracles.h"
 
+#include "support/OpenSSLProviders.h"
 #include "support/TestSupport.h"
 
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <mhash.h>
 #include <openssl/evp.h>
-#include <openssl/provider.h>
 
 #include <cstdlib>
 #include <memory>
@@ -85,9 +85,7 @@ TBytes CryptoppDigest(const std::string& name, const TPieces& pieces) {
 }
 
 TBytes OpenSSLDigestOfPieces(const std::string& name, const TPieces& pieces) {
-  static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-  static OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
-  (void)legacy, (void)standard;
+  LoadOpenSSLLegacyProviders();
   std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> md(EVP_MD_fetch(nullptr, name.c_str(), nullptr),
                                                      &EVP_MD_free);
   if (!md) return {};

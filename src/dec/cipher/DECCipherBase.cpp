@@ -1,5 +1,6 @@
 #include "dec/cipher/DECCipherBase.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -101,9 +102,10 @@ void TDECCipher::Init(const void* key, std::int32_t size, const void* iVector,
   // A negative length stands for no vector at all.
   const std::size_t ivLength = iVectorSize > 0 ? Size(iVectorSize) : 0;
 
-  // Algorithms may copy Size bytes from Key unconditionally: never hand them a null pointer.
+  // Algorithms may copy Size bytes from Key unconditionally: never hand them a null pointer
+  // or a negative length (which they would read as a huge one).
   static constexpr std::uint8_t kNoKey = 0;
-  DoInit(key != nullptr ? key : &kNoKey, size);
+  DoInit(key != nullptr ? key : &kNoKey, std::max(size, 0));
   if (FAdditionalBufferBackup != nullptr)
     std::memcpy(FAdditionalBufferBackup, FAdditionalBuffer, Size(FAdditionalBufferSize));
 

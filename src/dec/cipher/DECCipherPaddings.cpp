@@ -120,7 +120,10 @@ bool TPKCS5Padding::IsBlockSizeValid(std::int32_t blockSize) const { return bloc
 
 // ANSI X9.23 -------------------------------------------------------------------------
 
-bool TANSI_X9_23_Padding::IsBlockSizeValid(std::int32_t blockSize) const { return blockSize >= 1; }
+// The last byte records the padding length, so a block cannot exceed 255 bytes.
+bool TANSI_X9_23_Padding::IsBlockSizeValid(std::int32_t blockSize) const {
+  return blockSize >= 1 && blockSize <= 255;
+}
 
 std::uint8_t TANSI_X9_23_Padding::GetPaddingByte(std::int32_t paddingLength,
                                                  bool isLastByte) const {

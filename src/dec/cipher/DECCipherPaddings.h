@@ -74,7 +74,8 @@ class TPKCS5Padding : public TPKCS7Padding {
   bool IsBlockSizeValid(std::int32_t blockSize) const override;
 };
 
-// Zeros, then the padding length. Only the last byte is checked when removing.
+// Zeros, then the padding length; blocks of 1 to 255 bytes. Only the last byte is checked
+// when removing.
 class TANSI_X9_23_Padding : public TFixedBytePadding {
  public:
   using TFixedBytePadding::HasValidPadding;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "dec/hash/DECHash.h"
 #include "platform/CpuFeatures.h"
 #include "support/OpenSSLOracle.h"

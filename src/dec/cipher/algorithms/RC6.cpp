@@ -6,6 +6,9 @@
 
 DEC_DEFINE_CIPHER_CLASS(TCipher_RC6, TDECFormattedCipher);
 
+// The schedule sits three 16-byte registers into the cipher's 16-aligned data.
+static_assert(sizeof(rc6::Schedule) <= 272 && 3 * 16 % alignof(rc6::Schedule) == 0);
+
 TCipherContext TCipher_RC6::Context() {
   return BlockCipherContext(256, 16, 272, rc6::kMinRounds, rc6::kMaxRounds);
 }

@@ -3,6 +3,7 @@
 // by zeros. Rounds is read at Init: 0 means 20, and other values are held to 16 .. 24.
 
 #include <cstdint>
+#include <new>
 
 #include "dec/cipher/algorithms/PrimitiveCipher.h"
 #include "dec/cipher/algorithms/RC6Core.h"
@@ -28,6 +29,6 @@ class TCipher_RC6 : public TDECFormattedCipher {
 
  private:
   rc6::Schedule& Schedule() {
-    return ScheduleIn<rc6::Schedule>(FAdditionalBuffer, FAdditionalBufferSize);
+    return *std::launder(reinterpret_cast<rc6::Schedule*>(FAdditionalBuffer));
   }
 };

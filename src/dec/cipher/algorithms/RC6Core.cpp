@@ -19,7 +19,8 @@ inline int Amount(std::uint32_t x) { return static_cast<int>(x & 31); }
 }  // namespace
 
 void SetKey(Schedule& s, const std::uint8_t* key, std::size_t size, int rounds) {
-  Assert(rounds >= kMinRounds && rounds <= kMaxRounds && size <= kMaxKeySize, "RC6 key setup");
+  Assert(rounds >= kMinRounds && rounds <= kMaxRounds && size <= kMaxKeySize,
+         "RC6 key set-up needs 16 to 24 rounds and at most 256 key bytes");
   std::uint32_t l[kMaxKeySize / 4] = {};
   if (size > 0) std::memcpy(l, key, size);  // little-endian host: bytes are the LE words
   const std::size_t c = std::max<std::size_t>(1, (size + 3) / 4);

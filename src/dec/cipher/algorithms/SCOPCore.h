@@ -17,9 +17,9 @@ struct State {
 
 enum class Variant { Current, DEC52 };
 
-// Keys of up to 48 bytes (an empty key acts as one zero byte). The DEC52 variant keeps two
-// slips of an earlier release: its generator mixes state words into the coefficients, and it
-// sets the odd bit of another table word.
+// Keys of up to 48 bytes (an empty key acts as one zero byte). The DEC52 variant reproduces
+// an earlier release: its generator mixes state words into the coefficients, and it sets
+// the lowest bit of another table word.
 void SetKey(State& s, const std::uint8_t* key, std::size_t size, Variant variant);
 // Size div 4 words; a shorter remainder is left untouched.
 void Encrypt(State& s, const void* source, void* dest, std::size_t size);

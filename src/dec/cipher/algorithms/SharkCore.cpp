@@ -93,7 +93,8 @@ constexpr Tables MakeTables() {
     }
   return t;
 }
-constexpr Tables kTables = MakeTables();
+// Filled at start-up: the table takes more steps than clang allows a constant expression.
+const Tables kTables = MakeTables();
 
 inline std::uint64_t Round(const std::array<std::array<std::uint64_t, 256>, 8>& t,
                            std::uint64_t x) {

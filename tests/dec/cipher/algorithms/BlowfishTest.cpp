@@ -17,10 +17,14 @@ const BlockFunction kBlowfish =
     BlockPrimitive<blowfish::Schedule>(blowfish::SetKey, blowfish::Encrypt, blowfish::Decrypt, 8);
 
 TEST(Blowfish, AgreesWithOpenSSLAndCryptopp) {
-  // Crypto++ takes keys from 4 bytes on.
+  // OpenSSL refuses an empty key, which cycles like a single zero byte; Crypto++ takes keys
+  // from 4 bytes on.
   ExpectSameBlockFunction(
-      KeyLengths(1, blowfish::kMaxKeySize), 8, kBlowfish,
-      [](const TBytes& k, const TBytes& d, bool e) { return OpenSSLCipher("BF-ECB", k, d, e); }, 3);
+      KeyLengths(0, blowfish::kMaxKeySize), 8, kBlowfish,
+      [](const TBytes& k, const TBytes& d, bool e) {
+        return OpenSSLCipher("BF-ECB", k.empty() ? TBytes(1, 0) : k, d, e);
+      },
+      3);
   ExpectSameBlockFunction(
       KeyLengths(4, blowfish::kMaxKeySize), 8, kBlowfish,
       [](const TBytes& k, const TBytes& d, bool e) {

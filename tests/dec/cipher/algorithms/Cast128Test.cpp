@@ -12,10 +12,13 @@ const BlockFunction kCast128 =
 
 TEST(Cast128, AgreesWithOpenSSLAndCryptopp) {
   // Both pad shorter keys with zeros and take 12 rounds up to 10 key bytes, as the RFC says.
-  // Crypto++ takes keys from 5 bytes on.
+  // OpenSSL refuses an empty key, which pads like a single zero byte; Crypto++ takes keys
+  // from 5 bytes on.
   ExpectSameBlockFunction(
-      KeyLengths(1, cast128::kMaxKeySize), 8, kCast128,
-      [](const TBytes& k, const TBytes& d, bool e) { return OpenSSLCipher("CAST5-ECB", k, d, e); },
+      KeyLengths(0, cast128::kMaxKeySize), 8, kCast128,
+      [](const TBytes& k, const TBytes& d, bool e) {
+        return OpenSSLCipher("CAST5-ECB", k.empty() ? TBytes(1, 0) : k, d, e);
+      },
       3);
   ExpectSameBlockFunction(
       KeyLengths(5, cast128::kMaxKeySize), 8, kCast128,

@@ -14,7 +14,7 @@ TEST(Twofish, AgreesWithCryptoppAndBotan) {
   // Crypto++'s set-up pads every shorter key with zeros as the algorithm defines (its length
   // list names 16, 24 and 32 only); Botan takes those three.
   ExpectSameBlockFunction(
-      KeyLengths(1, twofish::kMaxKeySize), 16, kTwofish,
+      KeyLengths(0, twofish::kMaxKeySize), 16, kTwofish,
       [](const TBytes& k, const TBytes& d, bool e) {
         return CryptoppBlockCipher<CryptoPP::Twofish>(k, d, e, 0, true);
       },

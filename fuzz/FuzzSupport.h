@@ -1,0 +1,29 @@
+#pragma once
+// What every fuzz target shares: outside input may be refused with one of the project's
+// exceptions, but an internal assertion reached by input is a fault like a crash.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Exceptions.h"
+
+// Runs Action; a refusal by exception is a good outcome. Any exception outside the project's
+// tree (std::out_of_range, std::length_error, ...) escapes and stops the fuzzer.
+template <typename Action>
+void RefusalIsFine(Action&& action) {
+  try {
+    action();
+  } catch (const EAssertionFailed& e) {
+    std::fprintf(stderr, "internal assertion reached by input: %s\n", e.what());
+    std::abort();
+  } catch (const Exception&) {
+  }
+}
+
+// Stops the fuzzer with Message when Condition fails: a property of the code is broken.
+inline void FuzzCheck(bool condition, const char* message) {
+  if (!condition) {
+    std::fprintf(stderr, "fuzz property broken: %s\n", message);
+    std::abort();
+  }
+}
