@@ -74,8 +74,9 @@ bool PrepareForDecryption(TBytes& bytes) {
   if (!ReadHeader(in, header)) return true;
   if (header.KDF == kvPbkdf2 && header.Iterations > kMaxIterations) return false;
   if (header.Version < fvMv50) return true;
+  // An HMAC that would overlap the header leaves the file too short for the reader.
   const std::size_t digest = HashDigestSize(header.HashClass);
-  if (bytes.size() < digest) return true;
+  if (bytes.size() < digest + static_cast<std::size_t>(in.Position())) return true;
   RefusalIsFine([&] {
     const TBytes password = Morvex4X_PasswordBytes(kPassword, header.Version);
     const TBytes key =
