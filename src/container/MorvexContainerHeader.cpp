@@ -133,6 +133,11 @@ void CreateHash(TStream& in, TContainerHeader& h) {
                     ? &THash_SHA512::ClassDesc
                     : MV_DEC_HashById(h.IdentityBase, TStreamHelper(in).ReadLongBE(),
                                       h.Version < fvMv50, false);
+  // A hash without a fixed digest, or a password hash, would reach the key derivation before
+  // the final validation could refuse it; the validation's own rules refuse it now.
+  TMV4Parameters withThisHash = Morvex4X_GetDefaultParameters(fvMv51);
+  withThisHash.HashClass = h.HashClass;
+  Morvex4X_ValidateParameterBlock(withThisHash);
   std::unique_ptr<TDECHash> hash = ::CreateHash(h.HashClass);
   auto* extended = dynamic_cast<TDECHashExtended*>(hash.get());
   Assert(extended != nullptr, "Hash class cannot read streams");

@@ -288,13 +288,27 @@ TEST(ContainerReaderFailure, IntegrityOfTheOldSubFormats) {
   }
 }
 
+// Hash classes no container can use are refused when they are named, before any key.
+TEST(ContainerReaderFailure, HashesThatCannotDeriveKeys) {
+  const TBytes sf5 = Container(Uncompressed(), PlainText(10));
+  const struct {
+    const char* Hash;
+    const char* Message;
+  } cases[] = {{"THash_Shake128", "Hash not accepted: it has no fixed digest size"},
+               {"THash_BCrypt", "Hash not accepted: password hashes cannot derive keys"}};
+  for (const auto& c : cases) {
+    TBytes file = sf5;
+    StoreBE32(file.data() + TMv51Offsets::HashId,
+              static_cast<std::uint32_t>(MV_DEC_Identity(0x1259D82A, c.Hash, false)));
+    const TFailure f = DecryptFailing(file, "pw", c.Hash);
+    EXPECT_EQ(f.Message, c.Message);
+    EXPECT_TRUE(f.Tasks.empty());
+    EXPECT_EQ(InfoError(file), c.Message);
+  }
+}
+
 // The last check: the block the reader rebuilt must pass the validation of the parameters.
 TEST(ContainerReaderFailure, RebuiltParametersAreValidated) {
-  const TBytes sf5 = Container(Uncompressed(), PlainText(10));
-  const std::int64_t shake = MV_DEC_Identity(0x1259D82A, "THash_Shake128", false);
-  TBytes file = sf5;
-  StoreBE32(file.data() + TMv51Offsets::HashId, static_cast<std::uint32_t>(shake));
-  EXPECT_EQ(InfoError(file), "Hash not accepted: it has no fixed digest size");
   // The old sub-formats store no tag: their GCM is refused, after decryption in this case.
   const TBytes sf2 = Container(Defaults(fvMv41Beta), PlainText(10));
   EXPECT_EQ(InfoError(Patched(sf2, kSf2Name + 13 + 8, {cmGCM})),
