@@ -49,7 +49,8 @@ std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
   int flags = O_CLOEXEC;
   switch (mode) {
-    case TFileMode::fmOpenRead: flags |= O_RDONLY; break;
+    // Without a writer, opening a pipe would wait forever; it is refused below anyway.
+    case TFileMode::fmOpenRead: flags |= O_RDONLY | O_NONBLOCK; break;
     case TFileMode::fmOpenReadWrite: flags |= O_RDWR; break;
     case TFileMode::fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case TFileMode::fmCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
@@ -66,6 +67,16 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
     ::close(fd_);
     fd_ = -1;
     throw EFOpenError(FormatText("Cannot open file \"%s\". %s", fileName.c_str(), std::strerror(EISDIR)));
+  }
+  if (mode == TFileMode::fmOpenRead) {
+    // Everything that is read is read by its size: a pipe or a device would pass for an
+    // empty file, and its data would be lost without a word.
+    if (!S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      throw EFOpenError(FormatText("Cannot open file \"%s\". Not a regular file", fileName.c_str()));
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   }
 }
 
