@@ -8,18 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "BenchSupport.h"
 #include "dec/cipher/DECCipherFormats.h"
 
 namespace {
 
 // About 1 MiB, a whole number of blocks of every block size in the catalogue (4, 8, 12, 16).
 constexpr std::size_t MessageSize = 48 * 21845;
-
-TBytes Pattern(std::size_t size, std::uint8_t salt = 0) {
-  TBytes data(size);
-  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::uint8_t>(i * 131 + salt);
-  return data;
-}
 
 TDECCipherClass ClassNamed(const char* name) {
   return static_cast<TDECCipherClass>(FindKnownClass(name));
@@ -29,19 +24,19 @@ void Morvex(benchmark::State& state, const char* name, TCipherMode mode) {
   const auto cipher = CreateFormattedCipher(ClassNamed(name));
   const TCipherContext context = cipher->InstanceContext();
   cipher->SetMode(mode);
-  cipher->Init(Pattern(static_cast<std::size_t>(context.KeySize), 1), {}, 0xFF, pmNone);
-  TBytes data = Pattern(MessageSize);
+  cipher->Init(BenchPattern(static_cast<std::size_t>(context.KeySize), 1), {}, 0xFF, pmNone);
+  TBytes data = BenchPattern(MessageSize, 0);
   for (auto _ : state) {
     cipher->Encode(data.data(), data.data(), static_cast<std::int32_t>(MessageSize));
     cipher->Done();
     benchmark::DoNotOptimize(data.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * MessageSize));
+  CountBytes(state, MessageSize);
 }
 
 void MorvexInit(benchmark::State& state, const char* name) {
   const auto cipher = CreateFormattedCipher(ClassNamed(name));
-  const TBytes key = Pattern(static_cast<std::size_t>(cipher->InstanceContext().KeySize), 1);
+  const TBytes key = BenchPattern(static_cast<std::size_t>(cipher->InstanceContext().KeySize), 1);
   for (auto _ : state) cipher->Init(key, {}, 0xFF, pmNone);
 }
 
@@ -53,8 +48,8 @@ void OpenSsl(benchmark::State& state, const char* name, int keySize) {
     state.SkipWithError("cipher not available");
     return;
   }
-  const TBytes key = Pattern(static_cast<std::size_t>(keySize), 1), iv = Pattern(16, 2);
-  TBytes data = Pattern(MessageSize);
+  const TBytes key = BenchPattern(static_cast<std::size_t>(keySize), 1), iv = BenchPattern(16, 2);
+  TBytes data = BenchPattern(MessageSize, 0);
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   EVP_CipherInit_ex2(ctx, cipher, nullptr, nullptr, 1, nullptr);
   EVP_CIPHER_CTX_set_key_length(ctx, keySize);
@@ -67,7 +62,7 @@ void OpenSsl(benchmark::State& state, const char* name, int keySize) {
   }
   EVP_CIPHER_CTX_free(ctx);
   EVP_CIPHER_free(cipher);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * MessageSize));
+  CountBytes(state, MessageSize);
 }
 
 const bool kRegistered = [] {

@@ -1,47 +1,42 @@
 // The block modes of the cipher framework over 1 MiB with TCipher_AES256, against OpenSSL's
-// nearest published mode in the same run (CTSx and CBCx against CBC, CFBx against CFB128,
-// OFBx against OFB, GCM against GCM). MORVEX_PORTABLE=1 measures the portable paths.
+// nearest published mode in the same run (CTSx and CBCx against CBC, CFBx and CFSx against
+// CFB128, OFBx against OFB, GCM against GCM), and what the AES and GHASH primitives allow
+// for GCM. MORVEX_PORTABLE=1 measures the portable paths.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 #include <cstdint>
-#include <vector>
 
+#include "BenchSupport.h"
+#include "dec/cipher/DECGHash.h"
+#include "dec/cipher/algorithms/AES.h"
 #include "dec/cipher/algorithms/Rijndael.h"
 
 namespace {
 
 constexpr std::size_t MessageSize = 1 << 20;
 
-std::vector<std::uint8_t> Pattern(std::size_t size) {
-  std::vector<std::uint8_t> data(size);
-  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::uint8_t>(i * 131 + 7);
-  return data;
-}
-
-void Finish(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * MessageSize));
-}
-
+// One message per iteration through a block mode of TCipher_AES256, in place.
 void Mode(benchmark::State& state, TCipherMode mode, bool encode) {
   TCipher_AES256 cipher;
   cipher.SetMode(mode);
-  cipher.Init(Pattern(32), Pattern(mode == cmGCM ? 12 : 16), 0xFF, pmNone);
-  auto data = Pattern(MessageSize);
+  cipher.Init(BenchPattern(32, 1), BenchPattern(mode == cmGCM ? 12 : 16, 2), 0xFF, pmNone);
+  TBytes data = BenchPattern(MessageSize);
+  const auto size = static_cast<std::int32_t>(MessageSize);
   for (auto _ : state) {
     if (encode)
-      cipher.Encode(data.data(), data.data(), static_cast<std::int32_t>(MessageSize));
+      cipher.Encode(data.data(), data.data(), size);
     else
-      cipher.Decode(data.data(), data.data(), static_cast<std::int32_t>(MessageSize));
+      cipher.Decode(data.data(), data.data(), size);
     cipher.Done();
     benchmark::DoNotOptimize(data.data());
   }
-  Finish(state);
+  CountBytes(state, MessageSize);
 }
 
 void OpenSsl(benchmark::State& state, const EVP_CIPHER* cipher, bool encrypt) {
-  const auto key = Pattern(32), iv = Pattern(16);
-  auto data = Pattern(MessageSize);
+  const TBytes key = BenchPattern(32, 1), iv = BenchPattern(16, 2);
+  TBytes data = BenchPattern(MessageSize);
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   for (auto _ : state) {
     int len = 0;
@@ -51,7 +46,7 @@ void OpenSsl(benchmark::State& state, const EVP_CIPHER* cipher, bool encrypt) {
     benchmark::DoNotOptimize(data.data());
   }
   EVP_CIPHER_CTX_free(ctx);
-  Finish(state);
+  CountBytes(state, MessageSize);
 }
 
 void BM_CTSx_Encode(benchmark::State& s) { Mode(s, cmCTSx, true); }
@@ -61,7 +56,9 @@ void BM_CBCx_Decode(benchmark::State& s) { Mode(s, cmCBCx, false); }
 void BM_OpenSSL_CBC_Encrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_cbc(), true); }
 void BM_OpenSSL_CBC_Decrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_cbc(), false); }
 void BM_ECBx_Encode(benchmark::State& s) { Mode(s, cmECBx, true); }
+void BM_ECBx_Decode(benchmark::State& s) { Mode(s, cmECBx, false); }
 void BM_OpenSSL_ECB_Encrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_ecb(), true); }
+void BM_OpenSSL_ECB_Decrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_ecb(), false); }
 void BM_CFBx_Encode(benchmark::State& s) { Mode(s, cmCFBx, true); }
 void BM_CFSx_Encode(benchmark::State& s) { Mode(s, cmCFSx, true); }
 void BM_OpenSSL_CFB128_Encrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_cfb128(), true); }
@@ -69,6 +66,46 @@ void BM_OFBx_Encode(benchmark::State& s) { Mode(s, cmOFBx, true); }
 void BM_OpenSSL_OFB_Encrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_ofb(), true); }
 void BM_GCM_Encode(benchmark::State& s) { Mode(s, cmGCM, true); }
 void BM_OpenSSL_GCM_Encrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_gcm(), true); }
+
+// Counter blocks encrypted 32 at a time, XORed onto the data, then absorbed by GHASH.
+void BM_Primitive_CTR_GHash(benchmark::State& state) {
+  alignas(16) std::uint8_t schedule[AESScheduleSize];
+  const TAESEngine& engine = AESSelectEngine();
+  const int rounds = AESExpandKey(engine, BenchPattern(32, 1).data(), 32, schedule);
+  TGHashKey ghash;
+  ghash.SetKey(BenchPattern(16, 3).data());
+  TBytes data = BenchPattern(MessageSize);
+  constexpr std::size_t Run = 32;
+  std::uint8_t counters[16 * Run], stream[16 * Run], tag[16] = {};
+  for (auto _ : state) {
+    std::uint32_t counter = 2;
+    for (std::size_t offset = 0; offset < MessageSize; offset += sizeof stream) {
+      for (std::size_t b = 0; b < Run; ++b, ++counter) {
+        std::uint8_t* block = counters + 16 * b;
+        for (int i = 0; i < 12; ++i) block[i] = static_cast<std::uint8_t>(i);
+        for (int i = 0; i < 4; ++i)
+          block[12 + i] = static_cast<std::uint8_t>(counter >> (24 - 8 * i));
+      }
+      engine.EncryptBlocks(schedule, rounds, counters, stream, Run);
+      for (std::size_t i = 0; i < sizeof stream; ++i) data[offset + i] ^= stream[i];
+      ghash.Absorb(tag, data.data() + offset, Run);
+    }
+    benchmark::DoNotOptimize(tag);
+  }
+  CountBytes(state, MessageSize);
+}
+
+void BM_Primitive_GHash(benchmark::State& state) {
+  const TBytes data = BenchPattern(MessageSize);
+  TGHashKey key;
+  key.SetKey(BenchPattern(16, 3).data());
+  std::uint8_t y[16] = {};
+  for (auto _ : state) {
+    key.Absorb(y, data.data(), MessageSize / 16);
+    benchmark::DoNotOptimize(y);
+  }
+  CountBytes(state, MessageSize);
+}
 
 }  // namespace
 
@@ -79,7 +116,9 @@ BENCHMARK(BM_CBCx_Decode);
 BENCHMARK(BM_OpenSSL_CBC_Encrypt);
 BENCHMARK(BM_OpenSSL_CBC_Decrypt);
 BENCHMARK(BM_ECBx_Encode);
+BENCHMARK(BM_ECBx_Decode);
 BENCHMARK(BM_OpenSSL_ECB_Encrypt);
+BENCHMARK(BM_OpenSSL_ECB_Decrypt);
 BENCHMARK(BM_CFBx_Encode);
 BENCHMARK(BM_CFSx_Encode);
 BENCHMARK(BM_OpenSSL_CFB128_Encrypt);
@@ -87,4 +126,6 @@ BENCHMARK(BM_OFBx_Encode);
 BENCHMARK(BM_OpenSSL_OFB_Encrypt);
 BENCHMARK(BM_GCM_Encode);
 BENCHMARK(BM_OpenSSL_GCM_Encrypt);
+BENCHMARK(BM_Primitive_CTR_GHash);
+BENCHMARK(BM_Primitive_GHash);
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "dec/hash/DECHash.h"
 
 namespace {
@@ -29,14 +30,8 @@ const THashRow kHashes[] = {
 
 const std::size_t kSizes[] = {8 << 10, 1 << 20};
 
-std::vector<std::uint8_t> Pattern(std::size_t size) {
-  std::vector<std::uint8_t> data(size);
-  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::uint8_t>(i * 131 + 7);
-  return data;
-}
-
 void Ours(benchmark::State& state, TDECHashClass cls, std::size_t size) {
-  const auto data = Pattern(size);
+  const auto data = BenchPattern(size);
   const auto hash = CreateHash(cls);
   for (auto _ : state) {
     hash->Init();
@@ -44,11 +39,11 @@ void Ours(benchmark::State& state, TDECHashClass cls, std::size_t size) {
     hash->Done();
     benchmark::DoNotOptimize(hash->DigestData());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  CountBytes(state, size);
 }
 
 void OpenSsl(benchmark::State& state, const char* name, std::size_t size) {
-  const auto data = Pattern(size);
+  const auto data = BenchPattern(size);
   const EVP_MD* md = EVP_get_digestbyname(name);
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   std::uint8_t digest[EVP_MAX_MD_SIZE];
@@ -60,7 +55,7 @@ void OpenSsl(benchmark::State& state, const char* name, std::size_t size) {
     benchmark::DoNotOptimize(digest);
   }
   EVP_MD_CTX_free(ctx);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  CountBytes(state, size);
 }
 
 // Keeps the throughput of every benchmark (the median when repeated) so the pairs can be

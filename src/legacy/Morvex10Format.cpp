@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "dec/cipher/DECUtil.h"
+#include "legacy/MorvexLegacyOutput.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
-#include "util/MorvexSafeOutputFile.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void Morvex10_EncodeFile(const std::string& inFileName, const std::string& outFi
   TFileStream input(inFileName, TFileMode::fmOpenRead);
   const std::int64_t size = input.Size();
   Report(onProgress, size, 0, STaskEncoding, TMvProgressState::Started);
-  TSafeOutputFile output(outFileName);
+  TLegacyOutputFile output(outFileName);
   output.Stream().WriteBuffer(kSignature.data(), kSignature.size());
 
   TChunkBuffers buffers;
@@ -139,7 +139,7 @@ void Morvex10_DecodeFile(const std::string& inFileName, const std::string& outFi
   const std::int64_t size = input.Size();
   if (!HasFrame(input, size)) throw Exception(SNotMorvex10);
   input.SetPosition(kSignature.size());
-  TSafeOutputFile output(outFileName);
+  TLegacyOutputFile output(outFileName);
   Report(onProgress, size, 0, STaskDecoding, TMvProgressState::Started);
 
   TChunkBuffers buffers;

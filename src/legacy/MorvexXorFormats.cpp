@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "dec/cipher/DECCipherFormats.h"
+#include "legacy/MorvexLegacyOutput.h"
 #include "legacy/MorvexOldCiphers.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
-#include "util/MorvexSafeOutputFile.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void TransformFile(TDECCipherClass cipherClass, const RawByteString& keyMaterial
                    TDirection direction, const TMvProgressEvent& onProgress) {
   if (outFileName.empty()) throw Exception(SEmptyOutputName);
   TFileStream input(inFileName, TFileMode::fmOpenRead);
-  TSafeOutputFile output(outFileName);
+  TLegacyOutputFile output(outFileName);
   std::unique_ptr<TDECFormattedCipher> cipher = CreateFormattedCipher(cipherClass);
   cipher->SetMode(cmECBx);
   cipher->Init(keyMaterial, RawByteString(), kFiller, pmNone);

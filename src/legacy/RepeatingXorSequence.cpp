@@ -8,6 +8,10 @@
 DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TCipher_RepeatingXorSequence, TDECFormattedCipher);
 DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TCipher_HlxMorvexOldCipher, TCipher_RepeatingXorSequence);
 
+namespace {
+constexpr std::size_t kMinRun = 64;
+}
+
 TCipherContext TCipher_RepeatingXorSequence::Context() {
   return {2147483647, 1, 1, 0, false, 1, 1, CipherTypeOf({ctStream, ctSymmetric})};
 }
@@ -28,8 +32,14 @@ void TCipher_RepeatingXorSequence::WipeBuffers() {
 void TCipher_RepeatingXorSequence::DoInit(const void* key, std::int32_t size) {
   WipeSequence();
   if (size <= 0) return;
+  // A short sequence is stored repeated, so the XOR runs over at least kMinRun bytes at a
+  // time; a whole number of repetitions keeps every position's byte.
   const auto* bytes = static_cast<const std::uint8_t*>(key);
-  FKey.assign(bytes, bytes + size);
+  const auto length = static_cast<std::size_t>(size);
+  const std::size_t repetitions = (kMinRun + length - 1) / length;
+  FKey.resize(length * repetitions);
+  for (std::size_t r = 0; r < repetitions; ++r)
+    std::memcpy(FKey.data() + r * length, bytes, length);
   FKeyPos = FKey.size() - 1;
 }
 

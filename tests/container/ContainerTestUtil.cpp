@@ -8,12 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "container/MorvexContainerHeader.h"
 #include "container/MorvexDecoder.h"
 #include "container/MorvexEncodeFile.h"
-#include "container/MorvexKeys.h"
-#include "dec/hash/DECHashAuthentication.h"
-#include "platform/Stream.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -80,20 +76,4 @@ std::optional<TMV4FileInfo> ExpectRoundTrip(const TTempFolder& folder, const TMV
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
     std::filesystem::remove_all(entry.path());
   return info;
-}
-
-void ResealHMAC(TBytes& container, const std::string& password) {
-  TMemoryStream in(container);
-  TContainerHeader header;
-  ReadContainerStart(in, header);
-  ReadContainerFields(in, header);
-  const TBytes passwordBytes = Morvex4X_PasswordBytes(password, header.Version);
-  const TBytes key =
-      Morvex4X_DeriveKey(header.KDF, header.HashClass, passwordBytes, header.Seed,
-                         header.Iterations, header.Cipher->InstanceContext().KeySize);
-  const std::size_t digest = HashDigestSize(header.HashClass);
-  const std::size_t covered = container.size() - digest;
-  const TBytes mac =
-      TDECHashAuthentication::HMAC(header.HashClass, key, TByteView(container.data(), covered));
-  std::ranges::copy(mac, container.begin() + static_cast<std::ptrdiff_t>(covered));
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Helpers of the container reader tests: parameter blocks by class name, a round trip
-// through writer and reader, and resealing a modified sub-format 4/5 container with a
-// correct HMAC so the checks behind the HMAC can be reached.
+// Helpers of the container reader tests: parameter blocks by class name, test data and a
+// round trip through writer and reader.
 
 #include <optional>
 #include <string>
@@ -32,28 +31,3 @@ inline constexpr std::int64_t kPlainFileTime = 1700000000;
 std::optional<TMV4FileInfo> ExpectRoundTrip(const TTempFolder& folder, const TMV4Parameters& params,
                                             TByteView plain, const std::string& label,
                                             const std::string& name = "plain.bin");
-
-// Recomputes the HMAC at the end of a sub-format 4/5 container from Password and the
-// container's own header, after a test changed bytes in front of it.
-void ResealHMAC(TBytes& container, const std::string& password);
-
-// The byte offsets of the fields of a sub-format 5 container written with the defaults
-// (name hidden, 16-byte IV, 32-byte seed).
-struct TMv51Offsets {
-  static constexpr std::size_t Flags = 31;
-  static constexpr std::size_t Archive = 32;
-  static constexpr std::size_t NameLength = 48;
-  static constexpr std::size_t OrigSize = 49;
-  static constexpr std::size_t OrigTime = 57;
-  static constexpr std::size_t CipherId = 65;
-  static constexpr std::size_t Mode = 69;
-  static constexpr std::size_t HashId = 70;
-  static constexpr std::size_t IVLength = 74;
-  static constexpr std::size_t IV = 75;
-  static constexpr std::size_t Filler = 91;
-  static constexpr std::size_t Padding = 92;
-  static constexpr std::size_t SeedLength = 93;
-  static constexpr std::size_t Seed = 94;
-  static constexpr std::size_t Kdf = 126;
-  static constexpr std::size_t Data = 127;  // the tag length byte in cmGCM
-};

@@ -114,6 +114,7 @@ TEST(KitErrors, ClearMessagesAndExitStatusOne) {
   } cases[] = {
       {{}, "no command given (see --help)"},
       {{"frobnicate"}, "unknown command frobnicate (see --help)"},
+      {{"info"}, "usage: morvex-kit info IN"},
       {{"identity"}, "usage: morvex-kit identity NAME [--base HEX] [--legacy]"},
       {{"identity", "a", "b"}, "usage: morvex-kit identity NAME [--base HEX] [--legacy]"},
       {{"identity", "x", "--base"}, "option --base needs a value"},

@@ -5,19 +5,24 @@
 #include <cryptopp/algparam.h>
 #include <cryptopp/argnames.h>
 #include <cryptopp/cryptlib.h>
+#include <openssl/evp.h>
 
 #include <cstddef>
 #include <functional>
-#include <span>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "dec/cipher/DECTypes.h"
 #include "support/BlockOracle.h"
 
-// The OpenSSL cipher of that name ("BF-ECB", "CAST5-ECB", "IDEA-ECB", "RC4", ...) without
-// padding; the legacy provider is loaded for the old algorithms.
+// One OpenSSL pass without padding (the data length must suit the mode); the key length
+// chooses the length of the ciphers that have several. An empty IV passes none.
+TBytes OpenSSLCrypt(const EVP_CIPHER* cipher, TByteView key, TByteView iv, TByteView data,
+                    bool encrypt);
+// The same with the OpenSSL cipher of that name ("BF-ECB", "CAST5-ECB", "IDEA-ECB", "RC4",
+// ...) and no IV; the legacy provider is loaded for the old algorithms.
 TBytes OpenSSLCipher(const char* name, TByteView key, TByteView data, bool encrypt);
 // The Botan block cipher of that name ("Twofish", "IDEA", ...) over whole blocks.
 TBytes BotanBlockCipher(const char* name, TByteView key, TByteView data, bool encrypt);

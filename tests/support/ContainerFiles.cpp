@@ -5,7 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "container/MorvexContainerHeader.h"
 #include "container/MorvexEncodeFile.h"
+#include "container/MorvexKeys.h"
+#include "dec/hash/DECHashAuthentication.h"
+#include "platform/Stream.h"
 
 TBytes ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -34,4 +38,20 @@ TBytes MakeContainer(const std::string& folder, const std::string& name, TByteVi
   Morvex4X_EncodeFile(plainPath, containerPath, password, params);
   std::filesystem::remove(plainPath);
   return ReadFileBytes(containerPath);
+}
+
+void ResealHMAC(TBytes& container, const std::string& password) {
+  TMemoryStream in(container);
+  TContainerHeader header;
+  ReadContainerStart(in, header);
+  ReadContainerFields(in, header);
+  const TBytes passwordBytes = Morvex4X_PasswordBytes(password, header.Version);
+  const TBytes key =
+      Morvex4X_DeriveKey(header.KDF, header.HashClass, passwordBytes, header.Seed,
+                         header.Iterations, header.Cipher->InstanceContext().KeySize);
+  const std::size_t digest = HashDigestSize(header.HashClass);
+  const std::size_t covered = container.size() - digest;
+  const TBytes mac =
+      TDECHashAuthentication::HMAC(header.HashClass, key, TByteView(container.data(), covered));
+  std::ranges::copy(mac, container.begin() + static_cast<std::ptrdiff_t>(covered));
 }

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "support/CipherOracles.h"
 #include "support/OpenSSLOracle.h"
 
 namespace {
@@ -29,27 +30,11 @@ TBytes AesBlock(const TBytes& key, const TBytes& in) {
   const EVP_CIPHER* type = key.size() == 16   ? EVP_aes_128_ecb()
                            : key.size() == 24 ? EVP_aes_192_ecb()
                                               : EVP_aes_256_ecb();
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  TBytes out(32);
-  int n = 0;
-  EVP_EncryptInit_ex(ctx, type, nullptr, key.data(), nullptr);
-  EVP_CIPHER_CTX_set_padding(ctx, 0);
-  EVP_EncryptUpdate(ctx, out.data(), &n, in.data(), 16);
-  EVP_CIPHER_CTX_free(ctx);
-  out.resize(16);
-  return out;
+  return OpenSSLCrypt(type, key, {}, in, true);
 }
 
 TBytes AesBlockInverse(const TBytes& key, const TBytes& in) {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  TBytes out(32);
-  int n = 0;
-  EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, key.data(), nullptr);
-  EVP_CIPHER_CTX_set_padding(ctx, 0);
-  EVP_DecryptUpdate(ctx, out.data(), &n, in.data(), 16);
-  EVP_CIPHER_CTX_free(ctx);
-  out.resize(16);
-  return out;
+  return OpenSSLCrypt(EVP_aes_256_ecb(), key, {}, in, false);
 }
 
 TBytes Inflate(const TBytes& data) {

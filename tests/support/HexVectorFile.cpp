@@ -4,19 +4,14 @@
 
 #include <fstream>
 
-TBytes HexToBytes(const std::string& hex) {
-  TBytes out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
+#include "support/TestSupport.h"
 
 std::vector<TBytes> ReadHexFields(const std::string& path) {
   std::ifstream in(path);
   EXPECT_TRUE(in.good()) << "missing test data " << path;
   std::vector<TBytes> fields;
   std::string field;
-  while (in >> field) fields.push_back(HexToBytes(field));
+  while (in >> field) fields.push_back(FromHex(field));
   return fields;
 }
 
@@ -24,7 +19,7 @@ TBytes TestVectorRecord::Bytes(const std::string& name) const {
   std::string hex;
   for (char c : Fields.at(name))
     if (c != ' ') hex += c;
-  return HexToBytes(hex);
+  return FromHex(hex);
 }
 
 std::vector<TestVectorRecord> ReadTestVectors(const std::string& path) {

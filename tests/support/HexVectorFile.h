@@ -10,7 +10,6 @@
 
 // Each whitespace-separated field as bytes; fails the calling test when the file is missing.
 std::vector<TBytes> ReadHexFields(const std::string& path);
-TBytes HexToBytes(const std::string& hex);
 
 // One "Test:" record of a Crypto++ TestVectors file: the fields in force at that line
 // (fields keep their value until a later line sets them again).

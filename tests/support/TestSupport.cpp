@@ -9,15 +9,22 @@ TBytes RandomTestBytes(std::size_t count, std::uint32_t seed) {
   return out;
 }
 
-std::string ToHex(TByteView bytes) {
-  static const char kDigits[] = "0123456789abcdef";
+namespace {
+
+std::string HexText(TByteView bytes, const char* digits) {
   std::string hex;
+  hex.reserve(2 * bytes.size());
   for (std::uint8_t b : bytes) {
-    hex += kDigits[b >> 4];
-    hex += kDigits[b & 15];
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
   }
   return hex;
 }
+
+}  // namespace
+
+std::string ToHex(TByteView bytes) { return HexText(bytes, "0123456789abcdef"); }
+std::string ToUpperHex(TByteView bytes) { return HexText(bytes, "0123456789ABCDEF"); }
 
 TBytes FromHex(const std::string& hex) {
   TBytes bytes;

@@ -8,6 +8,8 @@
 // Deterministic pseudo-random bytes for test inputs.
 TBytes RandomTestBytes(std::size_t count, std::uint32_t seed);
 
-// Lower-case hexadecimal text of bytes, and bytes of hexadecimal text.
+// Lower-case and upper-case hexadecimal text of bytes, and bytes of hexadecimal text
+// (either case).
 std::string ToHex(TByteView bytes);
+std::string ToUpperHex(TByteView bytes);
 TBytes FromHex(const std::string& hex);

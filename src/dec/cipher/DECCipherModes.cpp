@@ -409,95 +409,88 @@ void TDECCipherModes::DecodeCFSx(const std::uint8_t* source, std::uint8_t* dest,
 
 // The library's block chaining modes ----------------------------------------------------
 
-void TDECCipherModes::EncodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
-                                 std::int32_t size) {
+// CBCx and CTSx differ only in how the feedback follows the ciphertext (Accumulate: XORed
+// in, CTSx; replaced, CBCx) and in the byte mode that ends a message with a partial block.
+void TDECCipherModes::EncodeChained(const std::uint8_t* source, std::uint8_t* dest,
+                                    std::int32_t size, bool accumulate) {
   const std::int32_t blocks = size / FBufferSize;
-  if (blocks > 0) DoEncodeChain(FFeedback, source, dest, static_cast<std::size_t>(blocks), false);
+  if (blocks > 0)
+    DoEncodeChain(FFeedback, source, dest, static_cast<std::size_t>(blocks), accumulate);
   const std::int32_t i = blocks * FBufferSize;
   if (size - i > 0) {
-    EncodeCFB8(source + i, dest + i, size - i);
+    if (accumulate)
+      EncodeCFS8(source + i, dest + i, size - i);
+    else
+      EncodeCFB8(source + i, dest + i, size - i);
     FState = csPadded;
   } else {
     FState = csEncode;
   }
 }
 
-void TDECCipherModes::DecodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
-                                 std::int32_t size) {
+void TDECCipherModes::DoDecodeChain(std::uint8_t* feedback, const std::uint8_t* source,
+                                    std::uint8_t* dest, std::size_t count, bool accumulate) {
   const std::size_t bs = static_cast<std::size_t>(FBufferSize);
-  std::size_t blocks = static_cast<std::size_t>(size) / bs;
-  const std::size_t done = blocks * bs;
   std::uint8_t run[kRunBytes];
   const bool inPlace = source == dest;
   // A block longer than the run buffer is saved in the work buffer instead, one at a time.
   const std::size_t perRun = bs <= kRunBytes ? kRunBytes / bs : 1;
   std::uint8_t* saved = bs <= kRunBytes ? run : FBuffer;
-  while (blocks > 0) {
-    const std::size_t count = std::min(blocks, perRun);
-    const std::size_t bytes = count * bs;
+  while (count > 0) {
+    const std::size_t n = std::min(count, perRun);
+    const std::size_t bytes = n * bs;
     const std::uint8_t* cipher = source;
     if (inPlace) {
       std::memcpy(saved, source, bytes);
       cipher = saved;
     }
-    DoDecodeBlocks(source, dest, count);
-    XorInto(dest, FFeedback, bs);
-    XorInto(dest + bs, cipher, bytes - bs);
-    std::memcpy(FFeedback, cipher + bytes - bs, bs);
+    DoDecodeBlocks(source, dest, n);
+    if (accumulate) {
+      UnchainCTSx(feedback, cipher, dest, n, bs);
+    } else {
+      XorInto(dest, feedback, bs);
+      XorInto(dest + bs, cipher, bytes - bs);
+      std::memcpy(feedback, cipher + bytes - bs, bs);
+    }
     source += bytes;
     dest += bytes;
-    blocks -= count;
+    count -= n;
   }
-  const std::int32_t rest = size - static_cast<std::int32_t>(done);
-  if (rest > 0) {
-    DecodeCFB8(source, dest, rest);
+}
+
+void TDECCipherModes::DecodeChained(const std::uint8_t* source, std::uint8_t* dest,
+                                    std::int32_t size, bool accumulate) {
+  const std::int32_t blocks = size / FBufferSize;
+  if (blocks > 0)
+    DoDecodeChain(FFeedback, source, dest, static_cast<std::size_t>(blocks), accumulate);
+  const std::int32_t i = blocks * FBufferSize;
+  if (size - i > 0) {
+    if (accumulate)
+      DecodeCFS8(source + i, dest + i, size - i);
+    else
+      DecodeCFB8(source + i, dest + i, size - i);
     FState = csPadded;
   } else {
     FState = csDecode;
   }
+}
+
+void TDECCipherModes::EncodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
+                                 std::int32_t size) {
+  EncodeChained(source, dest, size, false);
+}
+
+void TDECCipherModes::DecodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
+                                 std::int32_t size) {
+  DecodeChained(source, dest, size, false);
 }
 
 void TDECCipherModes::EncodeCTSx(const std::uint8_t* source, std::uint8_t* dest,
                                  std::int32_t size) {
-  const std::int32_t blocks = size / FBufferSize;
-  if (blocks > 0) DoEncodeChain(FFeedback, source, dest, static_cast<std::size_t>(blocks), true);
-  const std::int32_t i = blocks * FBufferSize;
-  if (size - i > 0) {
-    EncodeCFS8(source + i, dest + i, size - i);
-    FState = csPadded;
-  } else {
-    FState = csEncode;
-  }
+  EncodeChained(source, dest, size, true);
 }
 
 void TDECCipherModes::DecodeCTSx(const std::uint8_t* source, std::uint8_t* dest,
                                  std::int32_t size) {
-  const std::size_t bs = static_cast<std::size_t>(FBufferSize);
-  std::size_t blocks = static_cast<std::size_t>(size) / bs;
-  const std::size_t done = blocks * bs;
-  std::uint8_t run[kRunBytes];
-  const bool inPlace = source == dest;
-  const std::size_t perRun = bs <= kRunBytes ? kRunBytes / bs : 1;
-  std::uint8_t* saved = bs <= kRunBytes ? run : FBuffer;
-  while (blocks > 0) {
-    const std::size_t count = std::min(blocks, perRun);
-    const std::size_t bytes = count * bs;
-    const std::uint8_t* cipher = source;
-    if (inPlace) {
-      std::memcpy(saved, source, bytes);
-      cipher = saved;
-    }
-    DoDecodeBlocks(source, dest, count);
-    UnchainCTSx(FFeedback, cipher, dest, count, bs);
-    source += bytes;
-    dest += bytes;
-    blocks -= count;
-  }
-  const std::int32_t rest = size - static_cast<std::int32_t>(done);
-  if (rest > 0) {
-    DecodeCFS8(source, dest, rest);
-    FState = csPadded;
-  } else {
-    FState = csDecode;
-  }
+  DecodeChained(source, dest, size, true);
 }

@@ -76,12 +76,22 @@ class TDECCipherModes : public TDECCipher {
   virtual void DecodeCTSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   virtual void DecodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
 
+  // The inverse of DoEncodeChain: Count whole blocks of CBCx (Accumulate false) or CTSx
+  // (Accumulate true) from the feedback register. Source and Dest may be the same memory.
+  virtual void DoDecodeChain(std::uint8_t* feedback, const std::uint8_t* source, std::uint8_t* dest,
+                             std::size_t count, bool accumulate);
+
   // Exists exactly while Mode is cmGCM (and the block size allows it).
   std::unique_ptr<TGCM> FGCM;
 
  private:
   void Dispatch(const void* source, void* dest, std::int32_t dataSize, bool encoding);
   void ECBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size, bool encoding);
+  // CBCx (Accumulate false) and CTSx (Accumulate true) over any length.
+  void EncodeChained(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size,
+                     bool accumulate);
+  void DecodeChained(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size,
+                     bool accumulate);
   // The engine, for the authentication properties and the cmGCM operations.
   TGCM& Engine() const;
 };

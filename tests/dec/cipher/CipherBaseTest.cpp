@@ -28,18 +28,18 @@ TEST(CipherBase, InitPreparesTheVector) {
   const TBytes key = RandomTestBytes(16, 1);
   // No vector: the encryption of a block of filler bytes.
   c.Init(key, {}, 0xFF, pmNone);
-  const std::string filled = Hex(OracleAesEcb(key, TBytes(16, 0xFF)));
-  EXPECT_EQ(Hex(c.InitVector()), filled);
-  EXPECT_EQ(Hex(c.Feedback()), filled);
+  const std::string filled = ToUpperHex(OracleAesEcb(key, TBytes(16, 0xFF)));
+  EXPECT_EQ(ToUpperHex(c.InitVector()), filled);
+  EXPECT_EQ(ToUpperHex(c.Feedback()), filled);
   // A short vector is filled up with the filler, unencrypted.
   c.Init(key, TBytes{1, 2, 3, 4}, 0xA5, pmNone);
-  EXPECT_EQ(Hex(c.InitVector()), "01020304A5A5A5A5A5A5A5A5A5A5A5A5");
+  EXPECT_EQ(ToUpperHex(c.InitVector()), "01020304A5A5A5A5A5A5A5A5A5A5A5A5");
   EXPECT_EQ(c.InitVectorSize(), 16);
   // The string forms count bytes: two per character for wide strings.
   c.Init(RawByteString(16, 'k'), RawByteString("ab"), 0x00, pmNone);
-  EXPECT_EQ(Hex(c.InitVector()), "61620000000000000000000000000000");
+  EXPECT_EQ(ToUpperHex(c.InitVector()), "61620000000000000000000000000000");
   c.Init(std::u16string(8, u'k'), std::u16string(u"ab"), 0x00, pmNone);
-  EXPECT_EQ(Hex(c.InitVector()), "61006200000000000000000000000000");
+  EXPECT_EQ(ToUpperHex(c.InitVector()), "61006200000000000000000000000000");
   ExpectError<EDECCipherException>([&] { c.Init(std::u16string(9, u'k'), u"", 0, pmNone); },
                                    "Keymaterial is too large for use (Security Issue)");
 }
@@ -91,15 +91,16 @@ TEST(CipherBase, DoneRewindsAndCalcMACTakesTheLastFeedback) {
   c.Encode(plain.data(), cipher.data(), 32);
   // CBC-MAC-like: the encryption of the last ciphertext block.
   const TBytes mac = c.CalcMACBytes();
-  EXPECT_EQ(Hex(mac), Hex(OracleAesEcb(key, TBytes(cipher.begin() + 16, cipher.end()))));
+  EXPECT_EQ(ToUpperHex(mac),
+            ToUpperHex(OracleAesEcb(key, TBytes(cipher.begin() + 16, cipher.end()))));
   EXPECT_EQ(c.State(), csDone);
-  EXPECT_EQ(Hex(c.Feedback()), Hex(iv));
-  EXPECT_EQ(Hex(c.CalcMACBytes()), Hex(mac));
+  EXPECT_EQ(ToUpperHex(c.Feedback()), ToUpperHex(iv));
+  EXPECT_EQ(ToUpperHex(c.CalcMACBytes()), ToUpperHex(mac));
   EXPECT_EQ(c.CalcMAC(), AsRaw(mac));
   // After Done the next message starts from the same vector.
   TBytes again(32);
   c.Encode(plain.data(), again.data(), 32);
-  EXPECT_EQ(Hex(again), Hex(cipher));
+  EXPECT_EQ(ToUpperHex(again), ToUpperHex(cipher));
 
   c.SetMode(cmECBx);
   c.Init(key, iv, 0xFF, pmNone);
@@ -116,7 +117,7 @@ TEST(CipherBase, DoneRestoresTheKeyScheduleOfStreamCiphers) {
   c.Encode(plain.data(), first.data(), 50);
   c.Done();
   c.Encode(plain.data(), second.data(), 50);
-  EXPECT_EQ(Hex(first), Hex(second));
+  EXPECT_EQ(ToUpperHex(first), ToUpperHex(second));
 }
 
 TEST(CipherBase, BlockSizeAssertion) {
@@ -182,9 +183,9 @@ TEST(CipherNull, CopiesInEveryMode) {
   const TBytes plain = RandomTestBytes(29, 5);
   c.SetMode(cmECBx);
   c.Init(TBytes{1, 2, 3}, {}, 0xFF, pmNone);
-  EXPECT_EQ(Hex(c.EncodeBytes(plain)), Hex(plain));
+  EXPECT_EQ(ToUpperHex(c.EncodeBytes(plain)), ToUpperHex(plain));
   c.Done();
-  EXPECT_EQ(Hex(c.DecodeBytes(plain)), Hex(plain));
+  EXPECT_EQ(ToUpperHex(c.DecodeBytes(plain)), ToUpperHex(plain));
 }
 
 }  // namespace

@@ -92,14 +92,14 @@ TEST(CipherGCM, MatchesOpenSSLWithinOneCall) {
         c.Init(key, iv, 0xFF, pmNone);
         c.SetDataToAuthenticate(aad);
         c.SetAuthenticationResultBitLength(static_cast<std::int32_t>(tagLength * 8));
-        EXPECT_EQ(Hex(c.EncodeBytes(plain)), Hex(cipher));
-        EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()), Hex(tag));
+        EXPECT_EQ(ToUpperHex(c.EncodeBytes(plain)), ToUpperHex(cipher));
+        EXPECT_EQ(ToUpperHex(c.CalculatedAuthenticationResult()), ToUpperHex(tag));
         // Decoding in place reproduces the plaintext and the same tag.
         c.Init(key, iv, 0xFF, pmNone);
         TBytes buffer = cipher;
         c.Decode(buffer.data(), buffer.data(), static_cast<std::int32_t>(buffer.size()));
-        EXPECT_EQ(Hex(buffer), Hex(plain));
-        EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()), Hex(tag));
+        EXPECT_EQ(ToUpperHex(buffer), ToUpperHex(plain));
+        EXPECT_EQ(ToUpperHex(c.CalculatedAuthenticationResult()), ToUpperHex(tag));
         c.SetExpectedAuthenticationResult(tag);
         c.Done();
         c.SetExpectedAuthenticationResult({});
@@ -124,17 +124,18 @@ TEST(CipherGCM, EmptyVectorAndEmptyMessage) {
     for (std::size_t j = 0; j < 16 && i + j < 40; ++j) expected[i + j] ^= k[j];
   }
   const TBytes cipher = c.EncodeBytes(plain);
-  EXPECT_EQ(Hex(cipher), Hex(expected));
+  EXPECT_EQ(ToUpperHex(cipher), ToUpperHex(expected));
   const TBytes ekj0 = OracleAesEcb(key, TBytes(16, 0));
-  EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()), Hex(Xor(Ghash(h, aad, cipher), ekj0)));
+  EXPECT_EQ(ToUpperHex(c.CalculatedAuthenticationResult()),
+            ToUpperHex(Xor(Ghash(h, aad, cipher), ekj0)));
   // An empty message still authenticates the AAD, through bytes and streams alike.
   const TBytes aadOnly = Xor(Ghash(h, aad, {}), ekj0);
   c.Init(key, {}, 0xFF, pmNone);
   EXPECT_TRUE(c.EncodeBytes({}).empty());
-  EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()), Hex(aadOnly));
+  EXPECT_EQ(ToUpperHex(c.CalculatedAuthenticationResult()), ToUpperHex(aadOnly));
   c.Init(key, {}, 0xFF, pmNone);
   EXPECT_TRUE(c.DecodeBytes({}).empty());
-  EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()), Hex(aadOnly));
+  EXPECT_EQ(ToUpperHex(c.CalculatedAuthenticationResult()), ToUpperHex(aadOnly));
   for (bool encode : {true, false}) {
     c.Init(key, {}, 0xFF, pmNone);
     TMemoryStream in, out;
@@ -143,7 +144,7 @@ TEST(CipherGCM, EmptyVectorAndEmptyMessage) {
     else
       c.DecodeStream(in, out, 0);
     EXPECT_EQ(out.Size(), 0);
-    EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()), Hex(aadOnly));
+    EXPECT_EQ(ToUpperHex(c.CalculatedAuthenticationResult()), ToUpperHex(aadOnly));
   }
   // The key is optional here: no "No Keymaterial given".
   c.Init(TBytes{}, TBytes(12, 1), 0xFF, pmNone);
@@ -159,13 +160,13 @@ TEST(CipherGCM, CounterRunsOnWhileEachCallHasItsOwnTag) {
   TBytes out(64);
   c.Encode(plain.data(), out.data(), 32);
   c.Encode(plain.data() + 32, out.data() + 32, 32);
-  EXPECT_EQ(Hex(out), Hex(whole));
+  EXPECT_EQ(ToUpperHex(out), ToUpperHex(whole));
   TBytes j0 = iv;
   j0.insert(j0.end(), {0, 0, 0, 1});
   const TBytes h = OracleAesEcb(key, TBytes(16, 0));
   const TBytes secondHalf(whole.begin() + 32, whole.end());
-  EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()),
-            Hex(Xor(Ghash(h, {}, secondHalf), OracleAesEcb(key, j0))));
+  EXPECT_EQ(ToUpperHex(c.CalculatedAuthenticationResult()),
+            ToUpperHex(Xor(Ghash(h, {}, secondHalf), OracleAesEcb(key, j0))));
   EXPECT_EQ(c.State(), csInitialized);  // a cmGCM pass leaves the state alone
   // Done does not rewind the counter: the next message continues it.
   c.Done();
@@ -173,15 +174,16 @@ TEST(CipherGCM, CounterRunsOnWhileEachCallHasItsOwnTag) {
   c.Encode(plain.data(), next.data(), 16);
   TBytes counter = iv;
   counter.insert(counter.end(), {0, 0, 0, 6});
-  EXPECT_EQ(Hex(next),
-            Hex(Xor(TBytes(plain.begin(), plain.begin() + 16), OracleAesEcb(key, counter))));
+  EXPECT_EQ(ToUpperHex(next),
+            ToUpperHex(Xor(TBytes(plain.begin(), plain.begin() + 16), OracleAesEcb(key, counter))));
   // A partial block in mid-message uses up a whole counter block.
   c.Init(key, iv, 0xFF, pmNone);
   c.Encode(plain.data(), out.data(), 5);
   c.Encode(plain.data() + 5, out.data() + 5, 16);
   counter.back() = 3;
-  EXPECT_EQ(Hex(TBytes(out.begin() + 5, out.begin() + 21)),
-            Hex(Xor(TBytes(plain.begin() + 5, plain.begin() + 21), OracleAesEcb(key, counter))));
+  EXPECT_EQ(
+      ToUpperHex(TBytes(out.begin() + 5, out.begin() + 21)),
+      ToUpperHex(Xor(TBytes(plain.begin() + 5, plain.begin() + 21), OracleAesEcb(key, counter))));
 }
 
 TEST(CipherGCM, StreamsCarryTheCounterAcrossChunks) {
@@ -196,13 +198,14 @@ TEST(CipherGCM, StreamsCarryTheCounterAcrossChunks) {
   TMemoryStream in(plain), out;
   c.EncodeStream(in, out, -1);
   StreamChunkSize = saved;
-  EXPECT_EQ(Hex(out.Bytes()), Hex(whole));
+  EXPECT_EQ(ToUpperHex(out.Bytes()), ToUpperHex(whole));
   // The tag covers the last chunk only.
   TBytes j0 = iv;
   j0.insert(j0.end(), {0, 0, 0, 1});
   const TBytes last(whole.begin() + 912, whole.end());
-  EXPECT_EQ(Hex(c.CalculatedAuthenticationResult()),
-            Hex(Xor(Ghash(OracleAesEcb(key, TBytes(16, 0)), aad, last), OracleAesEcb(key, j0))));
+  EXPECT_EQ(
+      ToUpperHex(c.CalculatedAuthenticationResult()),
+      ToUpperHex(Xor(Ghash(OracleAesEcb(key, TBytes(16, 0)), aad, last), OracleAesEcb(key, j0))));
 }
 
 TEST(CipherGCM, ExpectedTagIsCheckedAtDone) {

@@ -147,13 +147,13 @@ TEST(CipherModes, PublishedModesMatchOpenSSL) {
       const TBytes expected =
           OpenSSLCrypt(k.evp, key, k.mode == cmECBx ? TBytes{} : iv, plain, true);
       SCOPED_TRACE(CipherModeName(k.mode) + " length " + std::to_string(length));
-      EXPECT_EQ(Hex(RunMode(c, k.mode, key, iv, plain, true)), Hex(expected));
-      EXPECT_EQ(
-          Hex(RunMode(c, k.mode, key, iv, plain, true, RandomPieces(gen, length, k.wholeBlocks))),
-          Hex(expected));
-      EXPECT_EQ(Hex(RunMode(c, k.mode, key, iv, expected, false,
-                            RandomPieces(gen, length, k.wholeBlocks))),
-                Hex(plain));
+      EXPECT_EQ(ToUpperHex(RunMode(c, k.mode, key, iv, plain, true)), ToUpperHex(expected));
+      EXPECT_EQ(ToUpperHex(RunMode(c, k.mode, key, iv, plain, true,
+                                   RandomPieces(gen, length, k.wholeBlocks))),
+                ToUpperHex(expected));
+      EXPECT_EQ(ToUpperHex(RunMode(c, k.mode, key, iv, expected, false,
+                                   RandomPieces(gen, length, k.wholeBlocks))),
+                ToUpperHex(plain));
     }
   }
 }
@@ -178,13 +178,13 @@ TEST(CipherModes, LibraryModesMatchTheirEquations) {
                           {cmOFB8, ref.OFB8(iv, plain), true}};
     for (const Case& k : cases) {
       SCOPED_TRACE(CipherModeName(k.mode) + " length " + std::to_string(length));
-      EXPECT_EQ(Hex(RunMode(c, k.mode, key, iv, plain, true)), Hex(k.expected));
-      EXPECT_EQ(
-          Hex(RunMode(c, k.mode, key, iv, plain, true, RandomPieces(gen, length, !k.anySplit))),
-          Hex(k.expected));
-      EXPECT_EQ(Hex(RunMode(c, k.mode, key, iv, k.expected, false,
-                            RandomPieces(gen, length, !k.anySplit))),
-                Hex(plain));
+      EXPECT_EQ(ToUpperHex(RunMode(c, k.mode, key, iv, plain, true)), ToUpperHex(k.expected));
+      EXPECT_EQ(ToUpperHex(RunMode(c, k.mode, key, iv, plain, true,
+                                   RandomPieces(gen, length, !k.anySplit))),
+                ToUpperHex(k.expected));
+      EXPECT_EQ(ToUpperHex(RunMode(c, k.mode, key, iv, k.expected, false,
+                                   RandomPieces(gen, length, !k.anySplit))),
+                ToUpperHex(plain));
     }
   }
 }
@@ -202,13 +202,13 @@ TEST(CipherModes, DecodingInPlaceEqualsDecodingAside) {
       TBytes inPlace = cipher;
       c.Init(key, iv, 0xFF, pmNone);
       c.Decode(inPlace.data(), inPlace.data(), static_cast<std::int32_t>(length));
-      EXPECT_EQ(Hex(inPlace), Hex(plain));
-      EXPECT_EQ(Hex(RunMode(c, mode, key, iv, cipher, false)), Hex(plain));
+      EXPECT_EQ(ToUpperHex(inPlace), ToUpperHex(plain));
+      EXPECT_EQ(ToUpperHex(RunMode(c, mode, key, iv, cipher, false)), ToUpperHex(plain));
       // Encoding in place too.
       TBytes encoded = plain;
       c.Init(key, iv, 0xFF, pmNone);
       c.Encode(encoded.data(), encoded.data(), static_cast<std::int32_t>(length));
-      EXPECT_EQ(Hex(encoded), Hex(cipher));
+      EXPECT_EQ(ToUpperHex(encoded), ToUpperHex(cipher));
     }
   }
 }
@@ -220,7 +220,7 @@ TEST(CipherModes, CTSxFeedbackAccumulatesCiphertext) {
   EXPECT_EQ(c.State(), csEncode);
   TBytes f = iv;
   for (int j = 0; j < 16; ++j) f[j] ^= cipher[j] ^ cipher[16 + j];
-  EXPECT_EQ(Hex(c.Feedback()), Hex(f));
+  EXPECT_EQ(ToUpperHex(c.Feedback()), ToUpperHex(f));
 }
 
 TEST(CipherModes, PartialFinalBlockEndsTheMessage) {
@@ -250,9 +250,10 @@ TEST(CipherModes, ECBxRefusesPartialBlocksAfterWritingTheWholeOnes) {
   ExpectError<EDECCipherException>([&] { c.Encode(plain.data(), out.data(), 20); },
                                    "Message length for mode cmECBx must be a multiple of 16 bytes");
   EXPECT_EQ(c.State(), csPadded);
-  EXPECT_EQ(Hex(TBytes(out.begin(), out.begin() + 16)),
-            Hex(OracleAesEcb(RandomTestBytes(16, 1), TBytes(plain.begin(), plain.begin() + 16))));
-  EXPECT_EQ(Hex(TBytes(out.begin() + 16, out.end())), "00000000");
+  EXPECT_EQ(
+      ToUpperHex(TBytes(out.begin(), out.begin() + 16)),
+      ToUpperHex(OracleAesEcb(RandomTestBytes(16, 1), TBytes(plain.begin(), plain.begin() + 16))));
+  EXPECT_EQ(ToUpperHex(TBytes(out.begin() + 16, out.end())), "00000000");
 }
 
 TEST(CipherModes, ECBxOfAStreamCipherIsOneCallOverAnyLength) {
@@ -268,7 +269,7 @@ TEST(CipherModes, ECBxOfAStreamCipherIsOneCallOverAnyLength) {
   // restarts from zero for the message.
   TBytes expected(37, 0);
   direct.DoEncodeOnce(expected.data(), expected.data(), 37);
-  EXPECT_EQ(Hex(data), Hex(expected));
+  EXPECT_EQ(ToUpperHex(data), ToUpperHex(expected));
 }
 
 TEST(CipherModes, FeedbackModesRememberTheRestOfTheKeyBlock) {
@@ -284,19 +285,19 @@ TEST(CipherModes, FeedbackModesRememberTheRestOfTheKeyBlock) {
     c.Encode(plain.data(), out.data(), 16);
     EXPECT_EQ(c.BufferIndex(), 16);
     c.Encode(plain.data() + 16, out.data() + 16, 24);
-    EXPECT_EQ(Hex(out), Hex(whole));
+    EXPECT_EQ(ToUpperHex(out), ToUpperHex(whole));
     c.Init(key, iv, 0xFF, pmNone);
     c.Encode(plain.data(), out.data(), 5);
     EXPECT_EQ(c.BufferIndex(), 5);
     c.Encode(plain.data() + 5, out.data() + 5, 11);
     EXPECT_EQ(c.BufferIndex(), 0);
     c.Encode(plain.data() + 16, out.data() + 16, 24);
-    EXPECT_EQ(Hex(out), Hex(whole));
+    EXPECT_EQ(ToUpperHex(out), ToUpperHex(whole));
     EXPECT_EQ(c.State(), csEncode);
     // A new Init drops the rest of the old key block.
     c.Init(key, iv, 0xFF, pmNone);
     c.Encode(plain.data(), out.data(), 40);
-    EXPECT_EQ(Hex(out), Hex(whole));
+    EXPECT_EQ(ToUpperHex(out), ToUpperHex(whole));
   }
 }
 
@@ -331,10 +332,10 @@ TEST(CipherModes, ChangingModeFinishesARunningMessageOnly) {
   EXPECT_EQ(c.State(), csInitialized);
   std::uint8_t b[16] = {};
   c.Encode(b, b, 16);
-  EXPECT_NE(Hex(c.Feedback()), Hex(iv));
+  EXPECT_NE(ToUpperHex(c.Feedback()), ToUpperHex(iv));
   c.SetMode(cmCFBx);
   EXPECT_EQ(c.State(), csDone);
-  EXPECT_EQ(Hex(c.Feedback()), Hex(iv));
+  EXPECT_EQ(ToUpperHex(c.Feedback()), ToUpperHex(iv));
 }
 
 }  // namespace

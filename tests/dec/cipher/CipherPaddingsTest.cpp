@@ -30,9 +30,9 @@ TEST(CipherPaddings, AddedBytes) {
     const TBytes padded = c.padding->AddPadding(data, c.blockSize);
     ASSERT_GE(padded.size(), data.size());
     EXPECT_TRUE(std::equal(data.begin(), data.end(), padded.begin()));
-    EXPECT_EQ(Hex(TByteView(padded).subspan(data.size())), c.added);
+    EXPECT_EQ(ToUpperHex(TByteView(padded).subspan(data.size())), c.added);
     EXPECT_TRUE(c.padding->HasValidPadding(padded, c.blockSize));
-    EXPECT_EQ(Hex(c.padding->RemovePadding(padded, c.blockSize)), Hex(data));
+    EXPECT_EQ(ToUpperHex(c.padding->RemovePadding(padded, c.blockSize)), ToUpperHex(data));
   }
 }
 
@@ -91,7 +91,7 @@ TEST(CipherPaddings, MalformedPaddingIsInvalid) {
     const TBytes data = FromHex(c.data);
     EXPECT_EQ(c.padding->HasValidPadding(data, c.blockSize), c.valid);
     if (c.valid)
-      EXPECT_EQ(Hex(c.padding->RemovePadding(data, c.blockSize)), c.stripped);
+      EXPECT_EQ(ToUpperHex(c.padding->RemovePadding(data, c.blockSize)), c.stripped);
     else
       ExpectError<EDECCipherException>(
           [&] { c.padding->RemovePadding(data, c.blockSize); },
@@ -106,8 +106,9 @@ TEST(CipherPaddings, ISO10126FillsWithRandomBytes) {
   ASSERT_EQ(first.size(), 16u);
   EXPECT_EQ(first.back(), 11);
   EXPECT_EQ(second.back(), 11);
-  EXPECT_NE(Hex(TByteView(first).subspan(5, 10)), Hex(TByteView(second).subspan(5, 10)));
-  EXPECT_EQ(Hex(ISO10126Padding.RemovePadding(first, 16)), Hex(data));
+  EXPECT_NE(ToUpperHex(TByteView(first).subspan(5, 10)),
+            ToUpperHex(TByteView(second).subspan(5, 10)));
+  EXPECT_EQ(ToUpperHex(ISO10126Padding.RemovePadding(first, 16)), ToUpperHex(data));
   // Only the length byte is checked.
   EXPECT_TRUE(ISO10126Padding.HasValidPadding(FromHex("AAAAAAAAAA123403"), 8));
   EXPECT_FALSE(ISO10126Padding.HasValidPadding(FromHex("AAAAAAAAAA123400"), 8));

@@ -1,14 +1,15 @@
 #pragma once
-#include "support/TestSupport.h"
-// Helpers of the cipher tests: exact exception checks, hex, OpenSSL mode oracles.
+// Helpers of the cipher tests: exact exception checks; the hexadecimal and OpenSSL helpers
+// of the shared support.
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <string>
 #include <typeinfo>
 
 #include "dec/cipher/DECTypes.h"
+#include "support/CipherOracles.h"
+#include "support/TestSupport.h"
 
 // Runs f and checks that it throws exactly E with exactly this message.
 template <typename E, typename F>
@@ -21,9 +22,3 @@ void ExpectError(F&& f, const std::string& message) {
     EXPECT_EQ(std::string(e.what()), message);
   }
 }
-
-std::string Hex(TByteView bytes);
-
-// One OpenSSL pass without padding (the data length must suit the mode).
-TBytes OpenSSLCrypt(const EVP_CIPHER* cipher, const TBytes& key, const TBytes& iv,
-                    const TBytes& data, bool encrypt);

@@ -50,10 +50,10 @@ TEST_F(FormattedCipher, BytesWithPadding) {
   const TBytes plain = RandomTestBytes(21, 3);
   Init(cmCBCx, pmPKCS7);
   const TBytes cipher = c.EncodeBytes(plain);
-  EXPECT_EQ(Hex(cipher), Hex(OpenSSLCrypt(EVP_aes_128_cbc(), key, iv,
-                                          PKCS7Padding.AddPadding(plain, 16), true)));
+  EXPECT_EQ(ToUpperHex(cipher), ToUpperHex(OpenSSLCrypt(EVP_aes_128_cbc(), key, iv,
+                                                        PKCS7Padding.AddPadding(plain, 16), true)));
   Init(cmCBCx, pmPKCS7);
-  EXPECT_EQ(Hex(c.DecodeBytes(cipher)), Hex(plain));
+  EXPECT_EQ(ToUpperHex(c.DecodeBytes(cipher)), ToUpperHex(plain));
   Init(cmCBCx, pmPKCS7);
   ExpectError<EDECCipherException>([&] { c.DecodeBytes({}); }, "Invalid TPKCS7Padding padding");
   Init(cmCBCx, pmNone);
@@ -80,11 +80,11 @@ TEST_F(FormattedCipher, StreamsMatchBytesInEveryModeAndPadding) {
         Init(mode, padding);
         TMemoryStream in(plain), out;
         c.EncodeStream(in, out, -1);
-        EXPECT_EQ(Hex(out.Bytes()), Hex(expected));
+        EXPECT_EQ(ToUpperHex(out.Bytes()), ToUpperHex(expected));
         Init(mode, padding);
         TMemoryStream back(out.Bytes()), decoded;
         c.DecodeStream(back, decoded, -1);
-        EXPECT_EQ(Hex(decoded.Bytes()), Hex(plain));
+        EXPECT_EQ(ToUpperHex(decoded.Bytes()), ToUpperHex(plain));
       }
     }
   }
@@ -98,7 +98,7 @@ TEST_F(FormattedCipher, EmptyStreams) {
   c.EncodeStream(in, out, 0, r.Event());
   TBytes expected(16);
   for (int i = 0; i < 16; ++i) expected[i] = static_cast<std::uint8_t>(0x10 ^ iv[i]);
-  EXPECT_EQ(Hex(out.Bytes()), Hex(OracleAesEcb(key, expected)));
+  EXPECT_EQ(ToUpperHex(out.Bytes()), ToUpperHex(OracleAesEcb(key, expected)));
   EXPECT_EQ(r.reports,
             (std::vector<Report>{{0, 0, kStarted}, {0, 0, kProcessing}, {0, 0, kFinished}}));
   // Without padding, and when decoding, nothing is read, written or reported.
@@ -196,17 +196,18 @@ TEST_F(FormattedCipher, StringsWithFormats) {
   TBytes utf16 = {'G', 0, 'r', 0, 0xFC, 0, 0xDF, 0, 'e', 0};
   const TBytes expected =
       OpenSSLCrypt(EVP_aes_128_cbc(), key, iv, PKCS7Padding.AddPadding(utf16, 16), true);
-  const std::string expectedText = Hex(expected);
+  const std::string expectedText = ToUpperHex(expected);
   EXPECT_EQ(encoded, std::u16string(expectedText.begin(), expectedText.end()));
   Init(cmCBCx, pmPKCS7);
   EXPECT_EQ(c.DecodeStringToString(encoded, hex), u"Grüße");
   Init(cmCBCx, pmPKCS7);
-  EXPECT_EQ(Hex(c.DecodeStringToBytes(encoded, hex)), Hex(utf16));
+  EXPECT_EQ(ToUpperHex(c.DecodeStringToBytes(encoded, hex)), ToUpperHex(utf16));
 
   Init(cmCFBx, pmNone);
   const TBytes raw = c.EncodeStringToBytes(RawByteString("raw bytes"));
-  EXPECT_EQ(Hex(raw), Hex(OpenSSLCrypt(EVP_aes_128_cfb128(), key, iv,
-                                       TBytes{'r', 'a', 'w', ' ', 'b', 'y', 't', 'e', 's'}, true)));
+  EXPECT_EQ(ToUpperHex(raw),
+            ToUpperHex(OpenSSLCrypt(EVP_aes_128_cfb128(), key, iv,
+                                    TBytes{'r', 'a', 'w', ' ', 'b', 'y', 't', 'e', 's'}, true)));
   Init(cmCFBx, pmNone);
   EXPECT_EQ(c.DecodeStringToString(AsRaw(raw)), "raw bytes");
   // Empty text without padding does not touch the cipher.
@@ -221,10 +222,11 @@ TEST_F(FormattedCipher, OneBufferOperationsAndFormattedMAC) {
   c.Init(key, iv, 0xFF, pmNone);
   const TBytes block = RandomTestBytes(16, 11);
   const TBytes encrypted = OracleAesEcb(key, block);
-  EXPECT_EQ(Hex(c.TDECCipher::EncodeBytes(block, nullptr)), Hex(encrypted));
-  EXPECT_EQ(AsRaw(c.TDECCipher::EncodeBytes(block, hex)), Hex(encrypted));
-  EXPECT_EQ(Hex(c.TDECCipher::DecodeBytes(FromHex(Hex(encrypted)), nullptr)), Hex(block));
-  EXPECT_EQ(c.DecodeRawByteString(Hex(encrypted), hex), AsRaw(block));
+  EXPECT_EQ(ToUpperHex(c.TDECCipher::EncodeBytes(block, nullptr)), ToUpperHex(encrypted));
+  EXPECT_EQ(AsRaw(c.TDECCipher::EncodeBytes(block, hex)), ToUpperHex(encrypted));
+  EXPECT_EQ(ToUpperHex(c.TDECCipher::DecodeBytes(FromHex(ToUpperHex(encrypted)), nullptr)),
+            ToUpperHex(block));
+  EXPECT_EQ(c.DecodeRawByteString(ToUpperHex(encrypted), hex), AsRaw(block));
   EXPECT_EQ(c.EncodeRawByteString(AsRaw(block), nullptr), AsRaw(encrypted));
   EXPECT_TRUE(c.EncodeRawByteString("", hex).empty());
   ExpectError<EAssertionFailed>([&] { c.EncodeRawByteString("short", nullptr); },
@@ -233,8 +235,8 @@ TEST_F(FormattedCipher, OneBufferOperationsAndFormattedMAC) {
   c.SetMode(cmCTSx);
   c.Init(key, iv, 0xFF, pmNone);
   const TBytes mac = c.CalcMACBytes();
-  EXPECT_EQ(c.CalcMAC(hex), Hex(mac));
-  EXPECT_EQ(Hex(mac), Hex(OracleAesEcb(key, iv)));
+  EXPECT_EQ(c.CalcMAC(hex), ToUpperHex(mac));
+  EXPECT_EQ(ToUpperHex(mac), ToUpperHex(OracleAesEcb(key, iv)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dec/cipher/DECGHash.h"
+#include "support/CipherOracles.h"
 #include "support/CodePaths.h"
 #include "support/TestSupport.h"
 
@@ -43,14 +44,7 @@ TBlock ToBlock(const TBytes& bytes) {
 
 // AES-256 ECB of one block through OpenSSL.
 TBlock OpenSslEncryptBlock(const TBytes& key, const TBlock& in) {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  TBlock out{};
-  int len = 0;
-  EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, key.data(), nullptr);
-  EVP_CIPHER_CTX_set_padding(ctx, 0);
-  EVP_EncryptUpdate(ctx, out.data(), &len, in.data(), 16);
-  EVP_CIPHER_CTX_free(ctx);
-  return out;
+  return ToBlock(OpenSSLCrypt(EVP_aes_256_ecb(), key, {}, in, true));
 }
 
 TEST(GHash, MatchesBitSerialMultiplication) {

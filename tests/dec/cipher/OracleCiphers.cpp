@@ -3,20 +3,15 @@
 #include <bit>
 #include <cstring>
 
+#include "support/CipherOracles.h"
+
 DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TTestCipherBase, TDECFormattedCipher);
 DEC_DEFINE_CIPHER_CLASS(TTestCipher_OracleAES, TTestCipherBase);
 DEC_DEFINE_CIPHER_CLASS(TTestCipher_Toy64, TTestCipherBase);
 DEC_DEFINE_CIPHER_CLASS(TTestCipher_ToyStream, TTestCipherBase);
 
 TBytes OracleAesEcb(const TBytes& key16, const TBytes& data) {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, key16.data(), nullptr);
-  EVP_CIPHER_CTX_set_padding(ctx, 0);
-  TBytes out(data.size());
-  int len = 0;
-  EVP_EncryptUpdate(ctx, out.data(), &len, data.data(), static_cast<int>(data.size()));
-  EVP_CIPHER_CTX_free(ctx);
-  return out;
+  return OpenSSLCrypt(EVP_aes_128_ecb(), key16, {}, data, true);
 }
 
 TCipherContext TTestCipher_OracleAES::Context() {

@@ -57,35 +57,12 @@ void TCipher_Rijndael::DoDecodeBlocks(const std::uint8_t* source, std::uint8_t* 
   FEngine->DecryptBlocks(FAdditionalBuffer, FRounds, source, dest, count);
 }
 
-std::int32_t TCipher_Rijndael::Chain(decltype(TAESEngine::EncryptChain) chain,
-                                     const std::uint8_t* source, std::uint8_t* dest,
-                                     std::int32_t size, bool accumulate) {
-  const std::int32_t blocks = size > 0 ? size / 16 : 0;
-  chain(FAdditionalBuffer, FRounds, FFeedback, source, dest, static_cast<std::size_t>(blocks),
-        accumulate);
-  return 16 * blocks;
+void TCipher_Rijndael::DoEncodeChain(std::uint8_t* feedback, const std::uint8_t* source,
+                                     std::uint8_t* dest, std::size_t count, bool accumulate) {
+  FEngine->EncryptChain(FAdditionalBuffer, FRounds, feedback, source, dest, count, accumulate);
 }
 
-void TCipher_Rijndael::EncodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
-                                  std::int32_t size) {
-  const std::int32_t done = Chain(FEngine->EncryptChain, source, dest, size, false);
-  TDECFormattedCipher::EncodeCBCx(source + done, dest + done, size - done);
-}
-
-void TCipher_Rijndael::EncodeCTSx(const std::uint8_t* source, std::uint8_t* dest,
-                                  std::int32_t size) {
-  const std::int32_t done = Chain(FEngine->EncryptChain, source, dest, size, true);
-  TDECFormattedCipher::EncodeCTSx(source + done, dest + done, size - done);
-}
-
-void TCipher_Rijndael::DecodeCBCx(const std::uint8_t* source, std::uint8_t* dest,
-                                  std::int32_t size) {
-  const std::int32_t done = Chain(FEngine->DecryptChain, source, dest, size, false);
-  TDECFormattedCipher::DecodeCBCx(source + done, dest + done, size - done);
-}
-
-void TCipher_Rijndael::DecodeCTSx(const std::uint8_t* source, std::uint8_t* dest,
-                                  std::int32_t size) {
-  const std::int32_t done = Chain(FEngine->DecryptChain, source, dest, size, true);
-  TDECFormattedCipher::DecodeCTSx(source + done, dest + done, size - done);
+void TCipher_Rijndael::DoDecodeChain(std::uint8_t* feedback, const std::uint8_t* source,
+                                     std::uint8_t* dest, std::size_t count, bool accumulate) {
+  FEngine->DecryptChain(FAdditionalBuffer, FRounds, feedback, source, dest, count, accumulate);
 }

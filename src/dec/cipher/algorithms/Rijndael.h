@@ -24,21 +24,15 @@ class TCipher_Rijndael : public TDECFormattedCipher {
   void DoEncodeBlocks(const std::uint8_t* source, std::uint8_t* dest, std::size_t count) override;
   void DoDecodeBlocks(const std::uint8_t* source, std::uint8_t* dest, std::size_t count) override;
   // The whole blocks of the two chaining modes run in the AES engine with the feedback kept
-  // in registers (decoding eight blocks wide); a final partial block is left to the general
-  // mode code.
-  void EncodeCBCx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) override;
-  void EncodeCTSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) override;
-  void DecodeCBCx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) override;
-  void DecodeCTSx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) override;
+  // in registers (decoding eight blocks wide).
+  void DoEncodeChain(std::uint8_t* feedback, const std::uint8_t* source, std::uint8_t* dest,
+                     std::size_t count, bool accumulate) override;
+  void DoDecodeChain(std::uint8_t* feedback, const std::uint8_t* source, std::uint8_t* dest,
+                     std::size_t count, bool accumulate) override;
 
   std::int32_t FRounds = 0;
 
  private:
-  // Runs the whole blocks of Size through a chain function of the engine from the feedback
-  // register; returns the bytes done.
-  std::int32_t Chain(decltype(TAESEngine::EncryptChain) chain, const std::uint8_t* source,
-                     std::uint8_t* dest, std::int32_t size, bool accumulate);
-
   const TAESEngine* FEngine = &AESSelectEngine();
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dec/cipher/algorithms/AES.h"
+#include "support/CipherOracles.h"
 #include "support/CodePaths.h"
 #include "support/TestSupport.h"
 
@@ -33,15 +34,7 @@ TBytes OpenSsl(const TBytes& key, const TBytes& in, bool encrypt, const TBytes& 
   const EVP_CIPHER* cipher = key.size() == 16   ? (cbc ? EVP_aes_128_cbc() : EVP_aes_128_ecb())
                              : key.size() == 24 ? (cbc ? EVP_aes_192_cbc() : EVP_aes_192_ecb())
                                                 : (cbc ? EVP_aes_256_cbc() : EVP_aes_256_ecb());
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  EVP_CipherInit_ex(ctx, cipher, nullptr, key.data(), cbc ? cbcIv.data() : nullptr,
-                    encrypt ? 1 : 0);
-  EVP_CIPHER_CTX_set_padding(ctx, 0);
-  TBytes out(in.size());
-  int len = 0;
-  if (!in.empty()) EVP_CipherUpdate(ctx, out.data(), &len, in.data(), static_cast<int>(in.size()));
-  EVP_CIPHER_CTX_free(ctx);
-  return out;
+  return OpenSSLCrypt(cipher, key, cbcIv, in, encrypt);
 }
 
 // FIPS 197, Appendix C.

@@ -5,7 +5,7 @@
 #include "dec/cipher/algorithms/MistyCore.h"
 #include "support/BlockOracle.h"
 #include "support/CipherRoundTrip.h"
-#include "support/HexVectorFile.h"
+#include "support/TestSupport.h"
 using namespace dec_algo;
 
 namespace {
@@ -20,9 +20,9 @@ TBytes Ours(const TBytes& key, const TBytes& block, bool encrypt) {
 
 TEST(MistyCore, PublishedVectors) {
   // RFC 2994, section 5.
-  const TBytes key = HexToBytes("00112233445566778899aabbccddeeff");
-  EXPECT_EQ(Ours(key, HexToBytes("0123456789abcdef"), true), HexToBytes("8b1da5f56ab3d07c"));
-  EXPECT_EQ(Ours(key, HexToBytes("fedcba9876543210"), true), HexToBytes("04b68240b13be95d"));
+  const TBytes key = FromHex("00112233445566778899aabbccddeeff");
+  EXPECT_EQ(Ours(key, FromHex("0123456789abcdef"), true), FromHex("8b1da5f56ab3d07c"));
+  EXPECT_EQ(Ours(key, FromHex("fedcba9876543210"), true), FromHex("04b68240b13be95d"));
 }
 
 TEST(MistyCore, AgreesWithBotan) {

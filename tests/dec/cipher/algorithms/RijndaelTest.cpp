@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dec/cipher/algorithms/Rijndael.h"
+#include "support/CipherOracles.h"
 #include "support/CodePaths.h"
 #include "support/TestSupport.h"
 
@@ -12,19 +13,6 @@ namespace {
 TBytes Concat(TBytes a, const TBytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
-}
-
-TBytes OpenSsl(const EVP_CIPHER* cipher, const TBytes& key, const TBytes& iv, const TBytes& in,
-               bool encrypt) {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  EVP_CipherInit_ex(ctx, cipher, nullptr, key.data(), iv.empty() ? nullptr : iv.data(),
-                    encrypt ? 1 : 0);
-  EVP_CIPHER_CTX_set_padding(ctx, 0);
-  TBytes out(in.size());
-  int len = 0;
-  if (!in.empty()) EVP_CipherUpdate(ctx, out.data(), &len, in.data(), static_cast<int>(in.size()));
-  EVP_CIPHER_CTX_free(ctx);
-  return out;
 }
 
 const EVP_CIPHER* OpenSslAes(std::size_t keySize, const char* mode) {
@@ -151,7 +139,7 @@ TEST(Rijndael, KeyPaddingAndRounds) {
     const TBytes data = RandomTestBytes(64, 3);
     std::int32_t rounds = 0;
     EXPECT_EQ(RunCipher<TCipher_AES>(cmECBx, key, {}, data, true, &rounds),
-              OpenSsl(OpenSslAes(c.padded, "ecb"), padded, {}, data, true))
+              OpenSSLCrypt(OpenSslAes(c.padded, "ecb"), padded, {}, data, true))
         << c.given;
     EXPECT_EQ(rounds, c.rounds) << c.given;
   }
@@ -181,10 +169,10 @@ TEST(Rijndael, ChainingModesMatchReferences) {
         const EVP_CIPHER* ecb = OpenSslAes(keySize, "ecb");
 
         // CBCx: CBC over the whole blocks, then CFB8 from the last ciphertext block.
-        const TBytes cbcHead = OpenSsl(OpenSslAes(keySize, "cbc"), key, iv, head, true);
+        const TBytes cbcHead = OpenSSLCrypt(OpenSslAes(keySize, "cbc"), key, iv, head, true);
         const TBytes cbcIv = whole ? TBytes(cbcHead.end() - 16, cbcHead.end()) : iv;
         const TBytes cbc =
-            Concat(cbcHead, OpenSsl(OpenSslAes(keySize, "cfb8"), key, cbcIv, tail, true));
+            Concat(cbcHead, OpenSSLCrypt(OpenSslAes(keySize, "cfb8"), key, cbcIv, tail, true));
         EXPECT_EQ(RunCipher<TCipher_AES>(cmCBCx, key, iv, plain, true), cbc) << path << " " << size;
         EXPECT_EQ(RunCipher<TCipher_AES>(cmCBCx, key, iv, cbc, false), plain)
             << path << " " << size;
@@ -194,12 +182,12 @@ TEST(Rijndael, ChainingModesMatchReferences) {
         for (std::size_t b = 0; b < whole; b += 16) {
           TBytes block(plain.begin() + b, plain.begin() + b + 16);
           for (int i = 0; i < 16; ++i) block[i] ^= f[i];
-          const TBytes c = OpenSsl(ecb, key, {}, block, true);
+          const TBytes c = OpenSSLCrypt(ecb, key, {}, block, true);
           for (int i = 0; i < 16; ++i) f[i] ^= c[i];
           cts = Concat(cts, c);
         }
         for (std::uint8_t m : tail) {
-          const TBytes w = OpenSsl(ecb, key, {}, f, true);
+          const TBytes w = OpenSSLCrypt(ecb, key, {}, f, true);
           const std::uint8_t c = m ^ w[0];
           const std::uint8_t last = f[15];
           f.erase(f.begin());

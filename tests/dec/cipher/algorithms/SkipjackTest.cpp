@@ -8,6 +8,7 @@
 #include "support/BlockOracle.h"
 #include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
+#include "support/TestSupport.h"
 using namespace dec_algo;
 
 namespace {
@@ -29,8 +30,8 @@ TBytes Reversed(TBytes b) {
 
 TEST(SkipjackCore, PublishedVectors) {
   // The worked example of the Skipjack publication, in its own byte order.
-  EXPECT_EQ(Ours(HexToBytes("00998877665544332211"), HexToBytes("33221100ddccbbaa"), true),
-            HexToBytes("2587cae27a12d300"));
+  EXPECT_EQ(Ours(FromHex("00998877665544332211"), FromHex("33221100ddccbbaa"), true),
+            FromHex("2587cae27a12d300"));
   const auto f = ReadHexFields(kCryptoppTestData + "skipjack.dat");  // the same example
   ASSERT_EQ(f.size(), 3u);
   EXPECT_EQ(Reversed(Ours(Reversed(f[0]), Reversed(f[1]), true)), f[2]);

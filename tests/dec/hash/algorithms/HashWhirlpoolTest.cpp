@@ -23,13 +23,6 @@ TBytes CoreDigest(const TPieces& pieces, const TWhirlpoolTables& tables) {
   return TBytes(state, state + 64);
 }
 
-std::string Hex(const TBytes& b) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string s;
-  for (auto v : b) s += digits[v >> 4], s += digits[v & 15];
-  return s;
-}
-
 struct TKnownAnswer {
   std::string Version, Message, Digest;
 };
@@ -55,7 +48,7 @@ TEST(Whirlpool, EveryVersionGivesItsPublishedAnswers) {
                                      : a.Version == "whirlpoolT" ? WhirlpoolTTables
                                                                  : Whirlpool1Tables;
     const TBytes message(a.Message.begin(), a.Message.end());
-    EXPECT_EQ(Hex(CoreDigest({message}, tables)), a.Digest)
+    EXPECT_EQ(ToUpperHex(CoreDigest({message}, tables)), a.Digest)
         << a.Version << " \"" << a.Message << '"';
   }
 }
@@ -82,7 +75,7 @@ TEST(Whirlpool, ClassesGiveThePublishedAnswersAndMatchCryptopp) {
                               : a.Version == "whirlpoolT" ? &THash_WhirlpoolT::ClassDesc
                                                           : &THash_Whirlpool1::ClassDesc;
     const TBytes message(a.Message.begin(), a.Message.end());
-    EXPECT_EQ(Hex(ClassDigest(cls, {message})), a.Digest) << cls->Name;
+    EXPECT_EQ(ToUpperHex(ClassDigest(cls, {message})), a.Digest) << cls->Name;
   }
   for (TDECHashClass cls : {&THash_Whirlpool1::ClassDesc, &THash_Whirlpool1_::ClassDesc})
     ExpectClassMatchesOracle(cls,

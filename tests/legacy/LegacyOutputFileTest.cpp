@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
+#include "legacy/MorvexLegacyOutput.h"
 #include "platform/Exceptions.h"
 #include "support/FolderSnapshot.h"
 #include "support/ProgramRunner.h"
-#include "util/MorvexSafeOutputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -21,17 +22,21 @@ std::string Content(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void Put(TSafeOutputFile& output, const std::string& text) {
+void Put(TLegacyOutputFile& output, const std::string& text) {
   output.Stream().WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
 }
 
-TEST(SafeOutputFile, WritesBesideTheTargetAndAppearsOnlyOnCommit) {
+TEST(LegacyOutputFile, WritesBesideTheTargetAndAppearsOnlyOnCommit) {
   TTempFolder folder;
   fs::create_directory(folder.File("sub"));
   {
-    TSafeOutputFile output(folder.File("sub/out"));
+    TLegacyOutputFile output(folder.File("sub/out"));
     const std::string name = fs::path(output.TemporaryName()).filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex("_Tmp_[a-zA-Z0-9]{10}"))) << name;
+    EXPECT_EQ(name.size(), 15u) << name;
+    EXPECT_EQ(name.substr(0, 5), "_Tmp_") << name;
+    EXPECT_TRUE(std::all_of(name.begin() + 5, name.end(), [](unsigned char ch) {
+      return std::isalnum(ch) != 0;
+    })) << name;
     EXPECT_EQ(fs::path(output.TemporaryName()).parent_path(), fs::path(folder.File("sub")));
     Put(output, "new");
     EXPECT_FALSE(fs::exists(folder.File("sub/out")));
@@ -41,24 +46,24 @@ TEST(SafeOutputFile, WritesBesideTheTargetAndAppearsOnlyOnCommit) {
             (std::map<std::string, std::string>{{"sub", "<dir>"}, {"sub/out", "new"}}));
 }
 
-TEST(SafeOutputFile, WithoutCommitNothingChanges) {
+TEST(LegacyOutputFile, WithoutCommitNothingChanges) {
   TTempFolder folder;
   folder.WriteFile("existing", "old content");
   const auto before = FolderSnapshot(folder.Path());
   for (const char* target : {"existing", "fresh"}) {
-    TSafeOutputFile output(folder.File(target));
+    TLegacyOutputFile output(folder.File(target));
     Put(output, std::string(5000, 'x'));
   }
   EXPECT_EQ(FolderSnapshot(folder.Path()), before);
 }
 
-TEST(SafeOutputFile, CommitReplacesAFileKeepingItsPermissionsAndWritesThroughALink) {
+TEST(LegacyOutputFile, CommitReplacesAFileKeepingItsPermissionsAndWritesThroughALink) {
   TTempFolder folder;
   folder.WriteFile("target", "old");
   ::chmod(folder.File("target").c_str(), 0640);
   fs::create_symlink("target", folder.File("link"));
   {
-    TSafeOutputFile output(folder.File("link"));
+    TLegacyOutputFile output(folder.File("link"));
     Put(output, "replaced");
     output.Commit();
   }
@@ -70,20 +75,23 @@ TEST(SafeOutputFile, CommitReplacesAFileKeepingItsPermissionsAndWritesThroughALi
             (std::map<std::string, std::string>{{"link", "-> target"}, {"target", "replaced"}}));
 }
 
-TEST(SafeOutputFile, RefusesTargetsThatCannotBeWrittenBeforeCreatingAnything) {
+TEST(LegacyOutputFile, RefusesTargetsThatCannotBeWrittenBeforeCreatingAnything) {
   TTempFolder folder;
   fs::create_directory(folder.File("dir"));
+  fs::create_directory_symlink("dir", folder.File("dirlink"));
   const auto before = FolderSnapshot(folder.Path());
   const struct {
     std::string Target, Message;
   } cases[] = {
       {folder.File("dir"), "Cannot create file \"" + folder.File("dir") + "\". Is a directory"},
+      {folder.File("dirlink"),
+       "Cannot create file \"" + folder.File("dirlink") + "\". Is a directory"},
       {folder.File("missing/out"),
        "Cannot create file \"" + folder.File("missing/out") + "\". No such file or directory"},
   };
   for (const auto& c : cases) {
     try {
-      TSafeOutputFile output(c.Target);
+      TLegacyOutputFile output(c.Target);
       ADD_FAILURE() << "accepted " << c.Target;
     } catch (const EFCreateError& e) {
       EXPECT_EQ(e.what(), c.Message);

@@ -1,0 +1,60 @@
+#include "legacy/MorvexLegacyOutput.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+[[noreturn]] void RaiseCannotCreate(const std::string& target, int error) {
+  throw EFCreateError(
+      FormatText("Cannot create file \"%s\". %s", target.c_str(), std::strerror(error)));
+}
+
+// A link to an existing entry is written through, as opening it would: the link stays and
+// the file it names receives the output.
+std::string ResolvedLink(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+// The reasons creating Target in place would have failed for, reported up front under the
+// name the caller gave.
+std::string WritableTarget(const std::string& givenName) {
+  const std::string target = ResolvedLink(givenName);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) RaiseCannotCreate(givenName, EISDIR);
+    if (::access(target.c_str(), W_OK) != 0) RaiseCannotCreate(givenName, errno);
+  }
+  const std::string folder = ExtractFilePath(target);
+  if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
+    RaiseCannotCreate(givenName, errno);
+  return target;
+}
+
+}  // namespace
+
+TLegacyOutputFile::TLegacyOutputFile(const std::string& target)
+    : target_(WritableTarget(target)),
+      temporary_([this] { return Morvex4X_OutputTempName(target_); }) {}
+
+void TLegacyOutputFile::Commit() {
+  temporary_.Stream().Flush();
+  temporary_.CloseStream();
+  struct stat info {};
+  if (::stat(target_.c_str(), &info) == 0) ::chmod(temporary_.Path().c_str(), info.st_mode & 07777);
+  RenameReplacing(temporary_.Path(), target_);
+  temporary_.Keep();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The output file of a legacy operation: written under a temporary name beside its target
+// (TMorvexTempFile: "_Tmp_" and ten random letters or digits, created exclusively, wiped
+// and removed unless moved) and renamed onto the target only when it is complete. A failed
+// operation therefore leaves a file of the target's name as it was and no new file behind,
+// and an input may also be its own output.
+
+#include <string>
+
+#include "container/MorvexTempFiles.h"
+#include "platform/Stream.h"
+
+class TLegacyOutputFile {
+ public:
+  // Raises EFCreateError "Cannot create file "<Target>". <reason>" before anything is
+  // created when Target cannot be written: its folder is missing or closed to writing, or
+  // Target is a folder or a file without write permission. A link to a file stands for
+  // that file.
+  explicit TLegacyOutputFile(const std::string& target);
+
+  // The open temporary file, until Commit.
+  TFileStream& Stream() { return temporary_.Stream(); }
+  const std::string& TemporaryName() const { return temporary_.Path(); }
+  // Forces the data to the device, closes the file and renames it onto the target,
+  // replacing a file there; the new file takes over an existing target's permission bits.
+  void Commit();
+
+ private:
+  std::string target_;  // a link resolved to the file it names
+  TMorvexTempFile temporary_;
+};
