@@ -1,7 +1,5 @@
 #include "container/MorvexDecoder.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -38,13 +36,6 @@ std::string ResolveLink(const std::string& path) {
   std::string target = resolved;
   std::free(resolved);
   return target;
-}
-
-// Moves Source to Target only when no entry of that name exists.
-bool RenameToUnusedName(const std::string& source, const std::string& target) {
-  struct stat info {};
-  if (::lstat(target.c_str(), &info) == 0) return false;
-  return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 // One run of the reader over one container.
@@ -252,9 +243,7 @@ void TContainerReader::Decompress() {
 // result is on the disk before it replaces what was there (perhaps the container itself).
 void TContainerReader::PlaceResult(std::string& outFile) {
   if (!h_.IsFolder()) {
-    TFileStream(result_->Path(), TFileMode::fmOpenRead).Flush();
-    RenameReplacing(result_->Path(), ResolveLink(outFile));
-    result_->Keep();
+    result_->MoveOnto(ResolveLink(outFile));
     return;
   }
   try {
@@ -263,8 +252,7 @@ void TContainerReader::PlaceResult(std::string& outFile) {
     // The folder cannot be unpacked here: the archive is kept instead, next to the output.
     const std::string archive =
         ExcludeTrailingPathDelimiter(outFile) + SevenZip_GetExtFromAlgo(h_.ArchiveFormat, ".pack");
-    outFile = RenameToUnusedName(result_->Path(), archive) ? archive : result_->Path();
-    result_->Keep();
+    outFile = result_->MoveToUnusedName(archive) ? archive : result_->KeepUnderOwnName();
   }
 }
 

@@ -241,11 +241,8 @@ void TContainerWriter::Run() {
       if (v_ == fvMv41Beta) tail.WriteRawByteString(Base64EncodeMime("MVTERMINUS"));
       if (v_ == fvMv41FinalCancelled) tail.WriteRawBytes(kSubFormat3Terminus);
     }
-    container.Stream().Flush();
   }
-  container.CloseStream();
-  RenameReplacing(container.Path(), out_);
-  container.Keep();
+  container.MoveOnto(out_);
   if (zlib) zlib->Remove();
   if (archive) archive->Remove();
 }

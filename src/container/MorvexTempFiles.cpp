@@ -1,7 +1,13 @@
 #include "container/MorvexTempFiles.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -11,9 +17,35 @@ namespace {
 
 constexpr int kNameAttempts = 16;
 
+std::atomic<bool> unnamedAllowed{true};
+
 bool EntryExists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
+}
+
+[[noreturn]] void RaiseCannotCreate(const std::string& name, int error) {
+  throw EFCreateError(
+      FormatText("Cannot create file \"%s\". %s", name.c_str(), std::strerror(error)));
+}
+
+std::string FolderOf(const std::string& name) {
+  const std::string folder = ExtractFilePath(name);
+  return folder.empty() ? "./" : folder;
+}
+
+// An unnamed file in Folder, or -1 where the file system (or the kernel) has none. Without
+// /proc it could never be linked into place, so that counts as having none as well.
+int CreateUnnamed(const std::string& folder, std::string& path) {
+  if (!unnamedAllowed) return -1;
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  path = "/proc/self/fd/" + std::to_string(fd);
+  if (::access(path.c_str(), F_OK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -33,17 +65,30 @@ std::string Morvex4X_ArchiveTempName(const std::string& path, const TGUID& forma
          SevenZip_GetExtFromAlgo(format, ".pack");
 }
 
-TMorvexTempFile::TMorvexTempFile(const std::function<std::string()>& makeName) {
-  for (int attempt = 1;; ++attempt) {
-    const std::string name = makeName();
+void Morvex4X_AllowUnnamedTempFiles(bool allowed) { unnamedAllowed = allowed; }
+
+TMorvexTempFile::TMorvexTempFile(const std::function<std::string()>& makeName)
+    : name_(makeName()) {
+  anchor_ = CreateUnnamed(FolderOf(name_), path_);
+  if (anchor_ >= 0) {
     try {
-      stream_ = std::make_unique<TFileStream>(name, TFileMode::fmCreateNew);
-      path_ = name;
+      stream_ = std::make_unique<TFileStream>(path_, TFileMode::fmOpenReadWrite);
+    } catch (...) {
+      ::close(anchor_);
+      throw;
+    }
+    return;
+  }
+  for (int attempt = 1;; ++attempt) {
+    try {
+      stream_ = std::make_unique<TFileStream>(name_, TFileMode::fmCreateNew);
+      path_ = name_;
       return;
     } catch (const EFCreateError&) {
       // Another entry took the name first: draw a new one. Any other reason is final.
-      if (attempt == kNameAttempts || !EntryExists(name)) throw;
+      if (attempt == kNameAttempts || !EntryExists(name_)) throw;
     }
+    name_ = makeName();
   }
 }
 
@@ -60,6 +105,21 @@ void TMorvexTempFile::Remove() {
   if (path_.empty()) return;
   const std::string path = path_;
   path_.clear();
+  if (anchor_ >= 0) {
+    // Closing the last descriptor frees an unnamed file; its blocks are overwritten first.
+    const int anchor = anchor_;
+    anchor_ = -1;
+    try {
+      TFileStream wipe(path, TFileMode::fmOpenReadWrite);
+      PadAndOverwrite(wipe, GetClusterSize(FolderOf(name_)));
+      wipe.SetSize(0);
+    } catch (...) {
+      ::close(anchor);
+      throw;
+    }
+    ::close(anchor);
+    return;
+  }
   try {
     SecureDeleteFile(path, {});
   } catch (...) {
@@ -67,4 +127,73 @@ void TMorvexTempFile::Remove() {
     ::unlink(path.c_str());
     throw;
   }
+}
+
+void TMorvexTempFile::Sync() {
+  if (stream_) {
+    stream_->Flush();
+    CloseStream();
+  } else if (anchor_ >= 0) {
+    if (::fsync(anchor_) != 0)
+      throw EWriteError(FormatText("Stream write error: %s", std::strerror(errno)));
+  } else {
+    TFileStream(path_, TFileMode::fmOpenRead).Flush();
+  }
+}
+
+bool TMorvexTempFile::LinkAs(const std::string& name) {
+  return ::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+void TMorvexTempFile::Release() {
+  CloseStream();
+  if (anchor_ >= 0) ::close(anchor_);
+  anchor_ = -1;
+  path_.clear();
+}
+
+void TMorvexTempFile::MoveOnto(const std::string& target) {
+  Sync();
+  if (!IsUnnamed()) {
+    RenameReplacing(path_, target);
+    Release();
+    return;
+  }
+  if (!LinkAs(target)) {
+    if (errno != EEXIST) RaiseCannotCreate(target, errno);
+    // Target exists (it may be the input itself): the file gets a fresh name beside it,
+    // which then replaces Target in one step.
+    std::string linked;
+    for (int attempt = 1;; ++attempt) {
+      linked = Morvex4X_OutputTempName(target);
+      if (LinkAs(linked)) break;
+      if (errno != EEXIST || attempt == kNameAttempts) RaiseCannotCreate(target, errno);
+    }
+    try {
+      RenameReplacing(linked, target);
+    } catch (...) {
+      ::unlink(linked.c_str());
+      throw;
+    }
+  }
+  Release();
+}
+
+bool TMorvexTempFile::MoveToUnusedName(const std::string& name) {
+  Sync();
+  if (IsUnnamed()) {
+    if (!LinkAs(name)) return false;
+  } else if (EntryExists(name) || ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, name.c_str(),
+                                              RENAME_NOREPLACE) != 0) {
+    return false;
+  }
+  Release();
+  return true;
+}
+
+std::string TMorvexTempFile::KeepUnderOwnName() {
+  Sync();
+  if (IsUnnamed() && !LinkAs(name_)) RaiseCannotCreate(name_, errno);
+  Release();
+  return name_;
 }

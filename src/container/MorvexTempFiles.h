@@ -1,7 +1,10 @@
 #pragma once
-// Temporary files of the container operations. Each is created exclusively under a fresh
-// random name ("_Tmp_" and ten letters or digits), so no existing file is ever opened or
-// truncated by mistake, and is wiped and removed when its owner ends.
+// Temporary files of the file operations. Where the file system allows it, a temporary file
+// has no name at all (O_TMPFILE in the folder it belongs to): no other process can find it,
+// and if the process dies it vanishes with it, so no plaintext outlives even a kill.
+// Elsewhere it is created exclusively under a fresh random name ("_Tmp_" and ten letters or
+// digits), so no existing file is ever opened or truncated by mistake. Either way it is
+// wiped and removed when its owner ends, unless it was moved into place.
 
 #include <functional>
 #include <memory>
@@ -12,8 +15,8 @@
 
 // "_Tmp_" and RandomString(10).
 std::string Morvex4X_TempMarker();
-// Beside a target file: its folder, then the marker. The container is written there and
-// renamed onto the target only when it is complete.
+// Beside a target file: its folder, then the marker. The output is written there and moved
+// onto the target only when it is complete.
 std::string Morvex4X_OutputTempName(const std::string& target);
 // Path with its extension replaced by the marker and ".z" (appended without extension).
 std::string Morvex4X_ZlibTempName(const std::string& path);
@@ -21,28 +24,50 @@ std::string Morvex4X_ZlibTempName(const std::string& path);
 // (".pack" for a format without one).
 std::string Morvex4X_ArchiveTempName(const std::string& path, const TGUID& format);
 
+// Unnamed temporary files are used wherever the file system supports them unless this is
+// switched off; then every temporary file is a named one (tests run both forms this way).
+void Morvex4X_AllowUnnamedTempFiles(bool allowed);
+
 class TMorvexTempFile {
  public:
-  // Creates the file under a name from MakeName; a name that is taken is drawn again.
-  // The file stays open for reading and writing until CloseStream.
+  // Creates the file in the folder of the name MakeName draws: unnamed where possible,
+  // otherwise under that name (a name that is taken is drawn again). The file stays open
+  // for reading and writing until CloseStream.
   explicit TMorvexTempFile(const std::function<std::string()>& makeName);
-  // Removes the file unless it was kept; failures are ignored here (call Remove to see them).
+  // Wipes and removes the file unless it was moved; failures are ignored here (call Remove
+  // to see them).
   ~TMorvexTempFile();
   TMorvexTempFile(const TMorvexTempFile&) = delete;
   TMorvexTempFile& operator=(const TMorvexTempFile&) = delete;
 
+  bool IsUnnamed() const { return anchor_ >= 0; }
+  // A name that opens the file while this object owns it: its own name, or "/proc/self/fd/N"
+  // for an unnamed file. Routines that open files by name take it; it is never renamed.
   const std::string& Path() const { return path_; }
   TFileStream& Stream() { return *stream_; }
   void CloseStream() { stream_.reset(); }
-  // Closes, wipes and deletes the file (SecureDeleteFile); raises on failure.
+  // Closes, wipes and deletes the file; raises on failure (the file is gone all the same).
   void Remove();
-  // The file has been moved into place: nothing is left to remove.
-  void Keep() {
-    CloseStream();
-    path_.clear();
-  }
+  // Forces the content to the device and puts the file in place as Target, replacing an
+  // entry of that name in one step. No other entry is ever replaced: an unnamed file is
+  // linked into the folder under a name that did not exist. Raises on failure, and the file
+  // then stays owned (and is removed at the end).
+  void MoveOnto(const std::string& target);
+  // Like MoveOnto, but only when no entry named Name exists; false otherwise, and the file
+  // stays owned.
+  bool MoveToUnusedName(const std::string& name);
+  // Leaves the file on the disk under a name of its own (an unnamed file receives the name
+  // MakeName drew for it) and returns that name.
+  std::string KeepUnderOwnName();
 
  private:
+  void Sync();
+  bool LinkAs(const std::string& name);
+  // The file now belongs to the folder it was moved into.
+  void Release();
+
   std::string path_;
+  std::string name_;  // the name drawn at creation; the file's own name unless unnamed
+  int anchor_ = -1;   // the descriptor that keeps an unnamed file alive
   std::unique_ptr<TFileStream> stream_;
 };

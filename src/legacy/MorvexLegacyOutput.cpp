@@ -51,10 +51,7 @@ TLegacyOutputFile::TLegacyOutputFile(const std::string& target)
       temporary_([this] { return Morvex4X_OutputTempName(target_); }) {}
 
 void TLegacyOutputFile::Commit() {
-  temporary_.Stream().Flush();
-  temporary_.CloseStream();
   struct stat info {};
   if (::stat(target_.c_str(), &info) == 0) ::chmod(temporary_.Path().c_str(), info.st_mode & 07777);
-  RenameReplacing(temporary_.Path(), target_);
-  temporary_.Keep();
+  temporary_.MoveOnto(target_);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The output file of a legacy operation: written under a temporary name beside its target
-// (TMorvexTempFile: "_Tmp_" and ten random letters or digits, created exclusively, wiped
-// and removed unless moved) and renamed onto the target only when it is complete. A failed
-// operation therefore leaves a file of the target's name as it was and no new file behind,
-// and an input may also be its own output.
+// The output file of a legacy operation: written to a temporary file beside its target
+// (TMorvexTempFile: unnamed where the file system allows, else "_Tmp_" and ten random
+// letters or digits, created exclusively; wiped and removed unless moved) and moved onto
+// the target only when it is complete. A failed operation therefore leaves a file of the
+// target's name as it was and no new file behind, and an input may also be its own output.
 
 #include <string>
 
@@ -20,8 +20,7 @@ class TLegacyOutputFile {
 
   // The open temporary file, until Commit.
   TFileStream& Stream() { return temporary_.Stream(); }
-  const std::string& TemporaryName() const { return temporary_.Path(); }
-  // Forces the data to the device, closes the file and renames it onto the target,
+  // Forces the data to the device, closes the file and moves it onto the target,
   // replacing a file there; the new file takes over an existing target's permission bits.
   void Commit();
 

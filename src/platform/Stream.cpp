@@ -33,8 +33,9 @@ void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
   int flags = O_CLOEXEC;
   switch (mode) {
+    // Without a writer, opening a pipe would wait forever; it is refused below anyway.
     case TFileMode::fmOpenRead:
-      flags |= O_RDONLY;
+      flags |= O_RDONLY | O_NONBLOCK;
       break;
     case TFileMode::fmOpenReadWrite:
       flags |= O_RDWR;
@@ -60,6 +61,17 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
     fd_ = -1;
     throw EFOpenError(
         FormatText("Cannot open file \"%s\". %s", fileName.c_str(), std::strerror(EISDIR)));
+  }
+  if (mode == TFileMode::fmOpenRead) {
+    // Everything that is read is read by its size: a pipe or a device would pass for an
+    // empty file, and its data would be lost without a word.
+    if (!S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      throw EFOpenError(
+          FormatText("Cannot open file \"%s\". Not a regular file", fileName.c_str()));
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   }
 }
 

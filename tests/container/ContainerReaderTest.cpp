@@ -11,6 +11,7 @@
 #include "ContainerTestUtil.h"
 #include "container/MorvexDecoder.h"
 #include "container/MorvexEncodeFile.h"
+#include "support/TempFileForms.h"
 
 namespace {
 
@@ -99,36 +100,39 @@ TEST(ContainerReader, LongNamesOfSubFormat2) {
   EXPECT_EQ(ReadFileBytes(out), PlainText(30));
 }
 
-// The result is written beside the output under a temporary name and appears under the
-// output's name only at the end.
+// The result is written beside the output to a temporary file (unnamed, or under a
+// temporary name) and appears under the output's name only at the end.
 TEST(ContainerReader, ResultAppearsOnlyWhenEverythingHasPassed) {
   const TTempFolder folder;
   Encrypt(folder, Defaults(), PlainText(30000));
-  WriteFileBytes(folder.File("out.txt"), TBytes{'o', 'l', 'd'});
-  std::set<std::string> seenDuringDecryption;
-  bool outputUntouched = true;
-  const TMvProgressEvent watch = [&](std::int64_t, std::int64_t, const std::string&,
-                                     TMvProgressState) {
-    for (const std::string& entry : FolderEntries(folder.Path()))
-      seenDuringDecryption.insert(entry);
-    outputUntouched &= ReadFileBytes(folder.File("out.txt")) == TBytes{'o', 'l', 'd'};
-  };
-  std::string out = folder.File("out.txt");
-  Morvex4X_DecodeFile(folder.File("c.mvx"), out, "pw", watch);
-  EXPECT_TRUE(outputUntouched);
-  EXPECT_EQ(ReadFileBytes(out), PlainText(30000));
-  EXPECT_EQ(FolderEntries(folder.Path()),
-            (std::vector<std::string>{"c.mvx", "out.txt", "plain.txt"}));
-  // The decrypted data under a temporary name, and its compressed form under another.
-  const std::regex result("_Tmp_[A-Za-z0-9]{10}");
-  const std::regex compressed("out_Tmp_[A-Za-z0-9]{10}\\.z");
-  int results = 0, compressedCopies = 0;
-  for (const std::string& entry : seenDuringDecryption) {
-    results += std::regex_match(entry, result);
-    compressedCopies += std::regex_match(entry, compressed);
-  }
-  EXPECT_EQ(results, 1);
-  EXPECT_EQ(compressedCopies, 1);
+  ForEachTempFileForm(folder.Path(), [&](bool unnamed) {
+    WriteFileBytes(folder.File("out.txt"), TBytes{'o', 'l', 'd'});
+    std::set<std::string> seenDuringDecryption;
+    bool outputUntouched = true;
+    const TMvProgressEvent watch = [&](std::int64_t, std::int64_t, const std::string&,
+                                       TMvProgressState) {
+      for (const std::string& entry : FolderEntries(folder.Path()))
+        seenDuringDecryption.insert(entry);
+      outputUntouched &= ReadFileBytes(folder.File("out.txt")) == TBytes{'o', 'l', 'd'};
+    };
+    std::string out = folder.File("out.txt");
+    Morvex4X_DecodeFile(folder.File("c.mvx"), out, "pw", watch);
+    EXPECT_TRUE(outputUntouched);
+    EXPECT_EQ(ReadFileBytes(out), PlainText(30000));
+    EXPECT_EQ(FolderEntries(folder.Path()),
+              (std::vector<std::string>{"c.mvx", "out.txt", "plain.txt"}));
+    // The decrypted data under a temporary name, and its compressed form under another.
+    const std::regex result("_Tmp_[A-Za-z0-9]{10}");
+    const std::regex compressed("out_Tmp_[A-Za-z0-9]{10}\\.z");
+    int results = 0, compressedCopies = 0;
+    for (const std::string& entry : seenDuringDecryption) {
+      results += std::regex_match(entry, result);
+      compressedCopies += std::regex_match(entry, compressed);
+    }
+    EXPECT_EQ(results, unnamed ? 0 : 1);
+    EXPECT_EQ(compressedCopies, unnamed ? 0 : 1);
+    EXPECT_EQ(seenDuringDecryption.size(), unnamed ? 3u : 5u);
+  });
 }
 
 TEST(ContainerReader, DecryptsOntoItselfAndThroughLinks) {

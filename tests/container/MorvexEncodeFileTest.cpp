@@ -20,6 +20,7 @@
 #include "support/ContainerReference.h"
 #include "support/OpenSSLOracle.h"
 #include "support/ProgramRunner.h"
+#include "support/TempFileForms.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -530,45 +531,56 @@ TEST(MorvexEncodeFile, FailureLeavesTheOutputAsItWasAndNoTemporaryFile) {
   p.CipherClass = static_cast<TDECCipherClass>(FindKnownClass("TCipher_Null"));
   p.IVSizeInBytes = 0;
   p.ShouldBeZLibCompressed = TYesNoAuto::Yes;
-  for (bool existed : {true, false}) {
-    TTempFolder folder;
-    const std::string in = folder.WriteFile("in.txt", std::string(50000, 'z'));
-    if (existed) folder.WriteFile("out", "the old container");
-    const std::set<std::string> before = Listing(folder.Path());
-    bool sawTemporary = false;
-    EXPECT_THROW(
-        Morvex4X_EncodeFile(in, folder.File("out"), "pw", p,
-                            [&](std::int64_t, std::int64_t, const std::string&, TMvProgressState) {
-                              sawTemporary |= Listing(folder.Path()).size() > before.size();
-                            }),
-        EAssertionFailed);
-    EXPECT_TRUE(sawTemporary);
-    EXPECT_EQ(Listing(folder.Path()), before);
-    if (existed) {
-      EXPECT_EQ(ReadAll(folder.File("out")), Bytes("the old container"));
+  const TTempFolder probe;
+  ForEachTempFileForm(probe.Path(), [&](bool unnamed) {
+    for (bool existed : {true, false}) {
+      TTempFolder folder;
+      const std::string in = folder.WriteFile("in.txt", std::string(50000, 'z'));
+      if (existed) folder.WriteFile("out", "the old container");
+      const std::set<std::string> before = Listing(folder.Path());
+      bool sawTemporary = false;
+      EXPECT_THROW(Morvex4X_EncodeFile(
+                       in, folder.File("out"), "pw", p,
+                       [&](std::int64_t, std::int64_t, const std::string&, TMvProgressState) {
+                         sawTemporary |= Listing(folder.Path()).size() > before.size();
+                       }),
+                   EAssertionFailed);
+      EXPECT_EQ(sawTemporary, !unnamed);
+      EXPECT_EQ(Listing(folder.Path()), before);
+      if (existed) {
+        EXPECT_EQ(ReadAll(folder.File("out")), Bytes("the old container"));
+      }
     }
-  }
+  });
 }
 
-TEST(MorvexEncodeFile, TemporaryFilesLieBesideTheOutput) {
+TEST(MorvexEncodeFile, TemporaryFilesLieBesideTheOutputOrHaveNoName) {
   TTempFolder input, output;
-  const std::string in = input.WriteFile("data.txt", std::string(30000, 'q'));
-  std::set<std::string> seen;
-  Morvex4X_EncodeFile(in, output.File("result.mv"), "pw", Defaults(fvMv51),
-                      [&](std::int64_t, std::int64_t, const std::string&, TMvProgressState) {
-                        for (const std::string& name : Listing(output.Path())) seen.insert(name);
-                        EXPECT_EQ(Listing(input.Path()), std::set<std::string>{"data.txt"});
-                      });
-  // The zlib copy named after the output, and the container under a name of its own.
-  bool zlibCopy = false, container = false;
-  for (const std::string& name : seen) {
-    if (name.size() == 23 && name.rfind("result_Tmp_", 0) == 0 && name.ends_with(".z"))
-      zlibCopy = true;
-    if (name.size() == 15 && name.rfind("_Tmp_", 0) == 0) container = true;
-  }
-  EXPECT_TRUE(zlibCopy);
-  EXPECT_TRUE(container);
-  EXPECT_EQ(Listing(output.Path()), std::set<std::string>{"result.mv"});
+  ForEachTempFileForm(output.Path(), [&](bool unnamed) {
+    const std::string in = input.WriteFile("data.txt", std::string(30000, 'q'));
+    std::set<std::string> seen;
+    Morvex4X_EncodeFile(in, output.File("result.mv"), "pw", Defaults(fvMv51),
+                        [&](std::int64_t, std::int64_t, const std::string&, TMvProgressState) {
+                          for (const std::string& name : Listing(output.Path())) seen.insert(name);
+                          EXPECT_EQ(Listing(input.Path()), std::set<std::string>{"data.txt"});
+                        });
+    if (unnamed) {
+      // Nothing appears before the finished container does.
+      EXPECT_EQ(seen, std::set<std::string>{});
+    } else {
+      // The zlib copy named after the output, and the container under a name of its own.
+      bool zlibCopy = false, container = false;
+      for (const std::string& name : seen) {
+        if (name.size() == 23 && name.rfind("result_Tmp_", 0) == 0 && name.ends_with(".z"))
+          zlibCopy = true;
+        if (name.size() == 15 && name.rfind("_Tmp_", 0) == 0) container = true;
+      }
+      EXPECT_TRUE(zlibCopy);
+      EXPECT_TRUE(container);
+    }
+    EXPECT_EQ(Listing(output.Path()), std::set<std::string>{"result.mv"});
+    fs::remove(output.File("result.mv"));
+  });
 }
 
 TEST(MorvexEncodeFile, EncryptingAFileOntoItself) {

@@ -12,6 +12,7 @@
 #include "platform/Exceptions.h"
 #include "support/FolderSnapshot.h"
 #include "support/ProgramRunner.h"
+#include "support/TempFileForms.h"
 
 namespace fs = std::filesystem;
 
@@ -29,21 +30,29 @@ void Put(TLegacyOutputFile& output, const std::string& text) {
 TEST(LegacyOutputFile, WritesBesideTheTargetAndAppearsOnlyOnCommit) {
   TTempFolder folder;
   fs::create_directory(folder.File("sub"));
-  {
-    TLegacyOutputFile output(folder.File("sub/out"));
-    const std::string name = fs::path(output.TemporaryName()).filename().string();
-    EXPECT_EQ(name.size(), 15u) << name;
-    EXPECT_EQ(name.substr(0, 5), "_Tmp_") << name;
-    EXPECT_TRUE(std::all_of(name.begin() + 5, name.end(), [](unsigned char ch) {
-      return std::isalnum(ch) != 0;
-    })) << name;
-    EXPECT_EQ(fs::path(output.TemporaryName()).parent_path(), fs::path(folder.File("sub")));
-    Put(output, "new");
-    EXPECT_FALSE(fs::exists(folder.File("sub/out")));
-    output.Commit();
-  }
-  EXPECT_EQ(FolderSnapshot(folder.Path()),
-            (std::map<std::string, std::string>{{"sub", "<dir>"}, {"sub/out", "new"}}));
+  ForEachTempFileForm(folder.Path(), [&](bool unnamed) {
+    {
+      TLegacyOutputFile output(folder.File("sub/out"));
+      Put(output, "new");
+      // Nothing, or the temporary file under its own name, until the commit.
+      const auto during = FolderSnapshot(folder.File("sub"));
+      if (unnamed) {
+        EXPECT_TRUE(during.empty());
+      } else {
+        ASSERT_EQ(during.size(), 1u);
+        const std::string name = during.begin()->first;
+        EXPECT_EQ(name.size(), 15u) << name;
+        EXPECT_EQ(name.substr(0, 5), "_Tmp_") << name;
+        EXPECT_TRUE(std::all_of(name.begin() + 5, name.end(), [](unsigned char ch) {
+          return std::isalnum(ch) != 0;
+        })) << name;
+      }
+      output.Commit();
+    }
+    EXPECT_EQ(FolderSnapshot(folder.Path()),
+              (std::map<std::string, std::string>{{"sub", "<dir>"}, {"sub/out", "new"}}));
+    fs::remove(folder.File("sub/out"));
+  });
 }
 
 TEST(LegacyOutputFile, WithoutCommitNothingChanges) {

@@ -1,0 +1,55 @@
+#pragma once
+// A running executable whose standard output the test reads as it comes, to act at a known
+// point of its work (kill it, shrink its input). The output goes through a pipe of a single
+// page, so the child blocks on its progress lines soon after the test stops reading: what
+// the test does after a progress line happens before the child can get much further.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TChildLimits {
+  std::int64_t FileSizeLimit = -1;  // RLIMIT_FSIZE in bytes (SIGXFSZ ignored); -1: none
+};
+
+struct TChildResult {
+  std::string Out;
+  std::string Err;
+  int ExitStatus = -1;  // -1 when the program did not end normally
+  int Signal = 0;       // the signal that ended it, or 0
+};
+
+class TChildProcess {
+ public:
+  // Starts Program with Arguments in WorkDir; standard input is empty.
+  TChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                const std::string& workDir, const TChildLimits& limits = {});
+  // Kills a child that is still running.
+  ~TChildProcess();
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+
+  // Reads the output until Seen (given all output so far) holds; false when the output
+  // ended first.
+  bool ReadUntil(const std::function<bool(const std::string& out)>& seen);
+  void Kill();
+  // Reads the rest of the output and waits for the end. A child that produces no output
+  // for two minutes is killed (ExitStatus -1, Signal SIGKILL).
+  TChildResult Finish();
+
+ private:
+  enum class TRead { Data, End, Silence };
+  // Appends what the pipe gives, waiting at most two minutes for it.
+  TRead ReadSome();
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string errPath_;
+  std::string text_;
+};
+
+// Number of progress reports of Task in Out.
+std::size_t ProgressCount(const std::string& out, const std::string& task);
