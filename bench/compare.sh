@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Times morvex MV50_EnCrypt / MV50_DeCrypt against its peers on a 256 MiB random file and a
+# 128 MiB text corpus in a RAM-backed folder, on all cores and on two (taskset -c 0,1).
+# Every tool runs ROUNDS times, the tools alternating within each round; the median wall
+# time is reported with the ratio to ours and the largest peak RSS of the runs.
+#
+# Usage: bench/compare.sh   (environment: ROUNDS=3 RANDOM_MIB=256 TEXT_MIB=128 SEVENZIP_LEVEL=1
+#                            SETS="all:random all:text 0,1:random" BUILD=<root>/build/bench-release)
+# A set is cores:data, with cores "all" or a taskset list.
+# The floor is `openssl dgst -sha3-512`: the container's HMAC (SHA3-512) reads every byte.
+# age runs with an X25519 identity from age-keygen: its passphrase mode reads the passphrase
+# from the terminal only and spends a deliberate second in scrypt, which says nothing of
+# its throughput. 7-Zip runs at -mx=1 by default: its default level needs about three
+# minutes for the text corpus alone, which would not fit the ten minutes of the whole run.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+rounds=${ROUNDS:-3}
+random_mib=${RANDOM_MIB:-256}
+text_mib=${TEXT_MIB:-128}
+sets=${SETS:-"all:random all:text 0,1:random"}
+sevenzip_level=${SEVENZIP_LEVEL:-1}
+build=${BUILD:-$root/build/bench-release}
+pass='correct horse battery staple'
+
+# --- peers and build -----------------------------------------------------------------------
+need=()
+command -v gpg >/dev/null || need+=(gnupg)
+command -v age >/dev/null || need+=(age)
+command -v 7zz >/dev/null || command -v 7z >/dev/null || need+=(7zip)
+[ -x /usr/bin/time ] || need+=(time)
+command -v openssl >/dev/null || need+=(openssl)
+command -v python3 >/dev/null || need+=(python3)
+command -v taskset >/dev/null || need+=(util-linux)
+if ((${#need[@]})); then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+sevenzip=$(command -v 7zz || command -v 7z)
+bash "$root/scripts/setup.sh" >/dev/null
+echo "== building Release in $build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+jobs=$(nproc)
+((jobs > 8)) && jobs=8
+cmake --build "$build" --target morvex -- -j"$jobs" >/dev/null
+morvex=$build/src/morvex
+
+# --- data ----------------------------------------------------------------------------------
+work=$(mktemp -d /dev/shm/morvex-compare.XXXXXX)
+export GNUPGHOME=$work/gnupg
+mkdir -m 700 "$GNUPGHOME"
+cleanup() {
+  gpgconf --kill gpg-agent >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+echo "== generating data in $work"
+python3 -c "
+import random, sys
+rng = random.Random(1)
+with open(sys.argv[1], 'wb') as f:
+    for _ in range(int(sys.argv[2])):
+        f.write(rng.randbytes(1 << 20))
+" "$work/random" "$random_mib"
+python3 "$root/bench/text_corpus.py" "$work/text" $((text_mib << 20))
+age-keygen -o "$work/age.key" 2>/dev/null
+age_recipient=$(age-keygen -y "$work/age.key")
+
+# --- measuring -----------------------------------------------------------------------------
+# run LABEL COMMAND...: one timed run, appended to $work/times as "LABEL SECONDS RSS_KIB".
+pin=()
+run() {
+  local label=$1
+  shift
+  local start end
+  start=$(date +%s.%N)
+  if ! "${pin[@]}" /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/err"; then
+    echo "FAILED: $label: $*" >&2
+    cat "$work/err" >&2
+    exit 1
+  fi
+  end=$(date +%s.%N)
+  echo "$label $(echo "$end - $start" | bc -l) $(tail -n 1 "$work/rss")" >>"$work/times"
+}
+
+gpg_common=(--batch --yes --quiet --pinentry-mode loopback --passphrase "$pass")
+
+# One round of every tool on one input; outputs are removed outside the timed part.
+round() {
+  local in=$1 c=$work/c d=$work/d
+  rm -f "$c" "$d"
+  run "floor:sha3-512" openssl dgst -sha3-512 "$in"
+  run "morvex:enc" "$morvex" MV50_EnCrypt "$in" "$c" "$pass"
+  run "morvex:dec" "$morvex" MV50_DeCrypt "$c" "$d" "$pass"
+  cmp -s "$in" "$d" || { echo "morvex round trip differs" >&2; exit 1; }
+  echo "morvex $(stat -c %s "$c")" >>"$work/sizes"
+  rm -f "$c" "$d"
+  run "gpg-aes256(zlib):enc" gpg "${gpg_common[@]}" --symmetric --cipher-algo AES256 -o "$c" "$in"
+  echo "gpg-aes256(zlib) $(stat -c %s "$c")" >>"$work/sizes"
+  run "gpg-aes256(zlib):dec" gpg "${gpg_common[@]}" -o "$d" -d "$c"
+  rm -f "$c" "$d"
+  run "gpg-aes256(none):enc" gpg "${gpg_common[@]}" --symmetric --cipher-algo AES256 \
+    --compress-algo none -o "$c" "$in"
+  run "gpg-aes256(none):dec" gpg "${gpg_common[@]}" -o "$d" -d "$c"
+  rm -f "$c" "$d"
+  run "openssl-aes256cbc:enc" openssl enc -aes-256-cbc -pbkdf2 -pass "pass:$pass" -in "$in" -out "$c"
+  run "openssl-aes256cbc:dec" openssl enc -d -aes-256-cbc -pbkdf2 -pass "pass:$pass" -in "$c" -out "$d"
+  rm -f "$c" "$d"
+  run "age-x25519:enc" age -r "$age_recipient" -o "$c" "$in"
+  run "age-x25519:dec" age -d -i "$work/age.key" -o "$d" "$c"
+  rm -f "$c" "$d"
+  run "7z-aes(-mhe):enc" "$sevenzip" a -t7z -bd -p"$pass" -mhe=on -mx="$sevenzip_level" "$c.7z" "$in"
+  echo "7z-aes(-mhe) $(stat -c %s "$c.7z")" >>"$work/sizes"
+  rm -rf "$work/x"
+  run "7z-aes(-mhe):dec" "$sevenzip" e -bd -y -p"$pass" -o"$work/x" "$c.7z"
+  rm -rf "$c.7z" "$work/x"
+}
+
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# report TITLE: the table of the rounds just run, then the targets that concern it.
+report() {
+  local title=$1
+  echo
+  echo "### $title ($rounds rounds, median wall time)"
+  local ours_enc ours_dec
+  ours_enc=$(awk '$1 == "morvex:enc" {print $2}' "$work/times" | median)
+  ours_dec=$(awk '$1 == "morvex:dec" {print $2}' "$work/times" | median)
+  printf '%-24s %-4s %9s %10s %10s\n' tool op seconds "x ours" "peak MiB"
+  awk '{print $1}' "$work/times" | awk '!seen[$0]++' | while read -r label; do
+    local t rss tool op ours
+    t=$(awk -v l="$label" '$1 == l {print $2}' "$work/times" | median)
+    rss=$(awk -v l="$label" '$1 == l && $3 > m {m = $3} END {printf "%.1f", m / 1024}' "$work/times")
+    tool=${label%%:*}
+    op=${label#*:}
+    ours=$ours_enc
+    [ "$op" = dec ] && ours=$ours_dec
+    [ "$op" = sha3-512 ] && op=hash
+    printf '%-24s %-4s %9.3f %10.2f %10s\n' "$tool" "$op" "$t" "$(echo "$t / $ours" | bc -l)" "$rss"
+  done
+  local floor gpgz
+  floor=$(awk '$1 == "floor:sha3-512" {print $2}' "$work/times" | median)
+  gpgz=$(awk '$1 == "gpg-aes256(zlib):enc" {print $2}' "$work/times" | median)
+  printf 'targets: MV50_EnCrypt / floor = %.3f   MV50_DeCrypt / floor = %.3f   MV50_EnCrypt / gpg(zlib) = %.3f\n' \
+    "$(echo "$ours_enc / $floor" | bc -l)" "$(echo "$ours_dec / $floor" | bc -l)" \
+    "$(echo "$ours_enc / $gpgz" | bc -l)"
+}
+
+sizes() {
+  local in=$1
+  [ -f "$in.gz-size" ] || gzip -9 -c "$in" | wc -c >"$in.gz-size"
+  echo "output sizes (bytes): input $(stat -c %s "$in"), gzip -9 $(cat "$in.gz-size")," \
+    "$(awk '!seen[$1]++ {printf "%s %s, ", $1, $2}' "$work/sizes" | sed 's/, $//')"
+}
+
+echo "7-Zip level -mx=$sevenzip_level; age with an X25519 identity"
+echo "== machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)"
+for set in $sets; do
+  cores=${set%%:*}
+  data=${set#*:}
+  pin=()
+  [ "$cores" != all ] && pin=(taskset -c "$cores")
+  : >"$work/times"
+  : >"$work/sizes"
+  for ((r = 1; r <= rounds; r++)); do round "$work/$data"; done
+  report "$data, cores: $cores"
+  sizes "$work/$data"
+done
