@@ -140,15 +140,6 @@ std::u16string TDECFormattedCipher::DecodeStringToString(const std::u16string& s
 
 // Streams --------------------------------------------------------------------------------
 
-namespace {
-
-void Report(const TDECProgressEvent& onProgress, std::int64_t end, std::int64_t pos,
-            TDECProgressState state) {
-  if (onProgress) onProgress(end, pos, state);
-}
-
-}  // namespace
-
 void TDECFormattedCipher::ProcessStream(TStream& source, TStream& dest, std::int64_t dataSize,
                                         const TDECProgressEvent& onProgress, bool encoding) {
   const std::int64_t start = source.Position();
@@ -167,7 +158,7 @@ void TDECFormattedCipher::ProcessStream(TStream& source, TStream& dest, std::int
     return;
   }
 
-  Report(onProgress, end, 0, TDECProgressState::Started);
+  ReportStreamProgress(onProgress, end, 0, TDECProgressState::Started);
   const std::int32_t blockSize = InstanceContext().BlockSize;
   const std::int64_t chunk = StreamChunkLength(blockSize);
   TBytes in(static_cast<std::size_t>(std::min(chunk, dataSize)));
@@ -225,17 +216,17 @@ void TDECFormattedCipher::ProcessStream(TStream& source, TStream& dest, std::int
         dataSize -= n;
         pos += n;
       }
-      Report(onProgress, end, pos - start, TDECProgressState::Processing);
+      ReportStreamProgress(onProgress, end, pos - start, TDECProgressState::Processing);
     }
   } catch (...) {
     WipeBytes(in);
     WipeBytes(out);
-    Report(onProgress, end, end, TDECProgressState::Finished);
+    ReportStreamProgress(onProgress, end, end, TDECProgressState::Finished);
     throw;
   }
   WipeBytes(in);
   WipeBytes(out);
-  Report(onProgress, end, end, TDECProgressState::Finished);
+  ReportStreamProgress(onProgress, end, end, TDECProgressState::Finished);
 }
 
 void TDECFormattedCipher::EncodeStream(TStream& source, TStream& dest, std::int64_t dataSize,

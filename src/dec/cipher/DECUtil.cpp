@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dec/cipher/DECXor.h"
 #include "platform/ByteOrder.h"
 #include "platform/Stream.h"
 
@@ -50,10 +51,8 @@ void WipeBytes(std::string& bytes) {
 }
 
 void XorBuffers(const void* source1, const void* source2, std::size_t size, void* dest) {
-  const auto* a = static_cast<const std::uint8_t*>(source1);
-  const auto* b = static_cast<const std::uint8_t*>(source2);
-  auto* d = static_cast<std::uint8_t*>(dest);
-  for (std::size_t i = 0; i < size; ++i) d[i] = static_cast<std::uint8_t>(a[i] ^ b[i]);
+  XorTo(static_cast<std::uint8_t*>(dest), static_cast<const std::uint8_t*>(source1),
+        static_cast<const std::uint8_t*>(source2), size);
 }
 
 std::uint32_t SwapUInt32(std::uint32_t value) { return ByteSwap32(value); }

@@ -10,9 +10,6 @@ DEC_DEFINE_ABSTRACT_HASH_CLASS(TDECHashExtended, TDECHashAuthentication);
 void TDECHashExtended::HashStreamSection(TStream* stream, std::int64_t size,
                                          const TDECProgressEvent& onProgress, bool finalize) {
   Assert(stream != nullptr, "Stream to calculate hash on is not assigned");
-  auto report = [&](std::int64_t end, std::int64_t position, TDECProgressState state) {
-    if (onProgress) onProgress(end, position, state);
-  };
   std::int64_t end = 0;
   TBytes chunk;
   try {
@@ -21,7 +18,7 @@ void TDECHashExtended::HashStreamSection(TStream* stream, std::int64_t size,
     const bool finalByte = finalize && FFinalByteLength != 0;
     if (finalByte) --size;
     end = start + size;
-    report(end, 0, TDECProgressState::Started);
+    ReportStreamProgress(onProgress, end, 0, TDECProgressState::Started);
     const std::int64_t chunkLength = StreamChunkLength(FBufferSize);
     chunk.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, chunkLength)));
     std::int64_t position = start;
@@ -31,17 +28,17 @@ void TDECHashExtended::HashStreamSection(TStream* stream, std::int64_t size,
       Calc(chunk.data(), static_cast<std::int32_t>(n));
       size -= n;
       position += n;
-      report(end, position, TDECProgressState::Processing);
+      ReportStreamProgress(onProgress, end, position, TDECProgressState::Processing);
     }
     if (finalByte) stream->ReadBuffer(&FPaddingByte, 1);
     if (finalize) Done();
   } catch (...) {
     WipeBytes(chunk);
-    report(end, end, TDECProgressState::Finished);
+    ReportStreamProgress(onProgress, end, end, TDECProgressState::Finished);
     throw;
   }
   WipeBytes(chunk);
-  report(end, end, TDECProgressState::Finished);
+  ReportStreamProgress(onProgress, end, end, TDECProgressState::Finished);
 }
 
 void TDECHashExtended::CalcStream(TStream* stream, std::int64_t size, TBytes& hashResult,

@@ -6,6 +6,7 @@
 #include "dec/cipher/algorithms/Gost.h"
 #include "dec/cipher/algorithms/GostCore.h"
 #include "support/BlockOracle.h"
+#include "support/CipherOracles.h"
 #include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
 using namespace dec_algo;
@@ -30,18 +31,12 @@ TEST(GostCore, PublishedVectors) {
   }
 }
 
+TBytes CryptoppGost(const TBytes& key, const TBytes& block, bool encrypt) {
+  return CryptoppBlockCipher<CryptoPP::GOST>(key, block, encrypt);
+}
+
 TEST(GostCore, AgreesWithCryptoppAndBotan) {
-  ExpectSameBlockFunction(
-      {32}, 8, Ours,
-      [](const TBytes& key, const TBytes& block, bool encrypt) {
-        TBytes out(8);
-        if (encrypt)
-          CryptoPP::GOST::Encryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
-        else
-          CryptoPP::GOST::Decryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
-        return out;
-      },
-      64);
+  ExpectSameBlockFunction({32}, 8, Ours, CryptoppGost, 64);
   ExpectSameBlockFunction(
       {32}, 8, Ours,
       [](const TBytes& key, const TBytes& block, bool encrypt) {
@@ -60,15 +55,6 @@ TEST(GostCore, AgreesWithCryptoppAndBotan) {
 }  // namespace
 
 namespace {
-
-TBytes CryptoppGost(const TBytes& key, const TBytes& block, bool encrypt) {
-  TBytes out(8);
-  if (encrypt)
-    CryptoPP::GOST::Encryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
-  else
-    CryptoPP::GOST::Decryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
-  return out;
-}
 
 TEST(GostClasses, AgreeWithCryptoppOnZeroPaddedKeys) {
   for (TDECCipherClass cls : {&TCipher_Gost::ClassDesc, &TCipher_Magma::ClassDesc}) {

@@ -5,6 +5,7 @@
 #include "dec/cipher/algorithms/Shark.h"
 #include "dec/cipher/algorithms/SharkCore.h"
 #include "support/BlockOracle.h"
+#include "support/CipherOracles.h"
 #include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
 #include "support/TestSupport.h"
@@ -21,12 +22,7 @@ TBytes Ours(const TBytes& key, int firstKeyByte, const TBytes& block, bool encry
 }
 
 TBytes Cryptopp(const TBytes& key, const TBytes& block, bool encrypt) {
-  TBytes out(8);
-  if (encrypt)
-    CryptoPP::SHARK::Encryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
-  else
-    CryptoPP::SHARK::Decryption(key.data(), key.size()).ProcessBlock(block.data(), out.data());
-  return out;
+  return CryptoppBlockCipher<CryptoPP::SHARK>(key, block, encrypt);
 }
 
 // The last round key before its inverse diffusion, as Crypto++ derives it. A zero byte there

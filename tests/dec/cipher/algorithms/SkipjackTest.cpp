@@ -6,6 +6,7 @@
 #include "dec/cipher/algorithms/Skipjack.h"
 #include "dec/cipher/algorithms/SkipjackCore.h"
 #include "support/BlockOracle.h"
+#include "support/CipherOracles.h"
 #include "support/CipherRoundTrip.h"
 #include "support/HexVectorFile.h"
 #include "support/TestSupport.h"
@@ -52,13 +53,8 @@ TEST(SkipjackCore, AgreesWithCryptopp) {
   ExpectSameBlockFunction(
       {10}, 8, Ours,
       [](const TBytes& key, const TBytes& block, bool encrypt) {
-        const TBytes k = Reversed(key), in = Reversed(block);
-        TBytes out(8);
-        if (encrypt)
-          CryptoPP::SKIPJACK::Encryption(k.data(), k.size()).ProcessBlock(in.data(), out.data());
-        else
-          CryptoPP::SKIPJACK::Decryption(k.data(), k.size()).ProcessBlock(in.data(), out.data());
-        return Reversed(out);
+        return Reversed(
+            CryptoppBlockCipher<CryptoPP::SKIPJACK>(Reversed(key), Reversed(block), encrypt));
       },
       64);
 }
