@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "dec/cipher/DECUtil.h"
 #include "platform/AsciiText.h"
 #include "platform/Stream.h"
 
@@ -21,6 +22,7 @@ constexpr std::string_view kCompressedExtensions[] = {
 
 constexpr const char* kUnits[] = {"Bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB", "ZiB", "YiB"};
 constexpr std::int64_t kEntropyChunk = 4096;
+constexpr std::int64_t kEntropyReadSize = 256 * kEntropyChunk;
 
 }  // namespace
 
@@ -45,15 +47,30 @@ long double ShannonEntropy(const std::string& fileName, const TMvProgressEvent& 
     if (onProgress) onProgress(chunks, pos, "Calc shannon entropy", state);
   };
   report(0, TMvProgressState::Started);
-  std::uint8_t buffer[kEntropyChunk];
+  // Read in large pieces and counted into four tables in turn (successive equal bytes then
+  // do not wait for each other's increments); progress still comes chunk by chunk.
+  TBytes buffer(static_cast<std::size_t>(std::min(size, kEntropyReadSize)));
   std::int64_t position = 0, chunk = 0;
   while (position < size) {
-    const std::int64_t n = std::min(size - position, kEntropyChunk);
-    in.ReadBuffer(buffer, n);
-    for (std::int64_t i = 0; i < n; ++i) ++counts[buffer[i]];
+    const std::int64_t n = std::min(size - position, kEntropyReadSize);
+    in.ReadBuffer(buffer.data(), n);
+    std::uint32_t tables[4][256] = {};
+    const std::uint8_t* bytes = buffer.data();
+    std::int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      ++tables[0][bytes[i]];
+      ++tables[1][bytes[i + 1]];
+      ++tables[2][bytes[i + 2]];
+      ++tables[3][bytes[i + 3]];
+    }
+    for (; i < n; ++i) ++tables[0][bytes[i]];
+    for (int v = 0; v < 256; ++v)
+      counts[v] += std::uint64_t{tables[0][v]} + tables[1][v] + tables[2][v] + tables[3][v];
+    for (std::int64_t done = 0; done < n; done += kEntropyChunk)
+      report(++chunk, TMvProgressState::Processing);
     position += n;
-    report(++chunk, TMvProgressState::Processing);
   }
+  WipeBytes(buffer);
   report(chunks, TMvProgressState::Finished);
   long double entropy = 0;
   for (std::uint64_t count : counts) {

@@ -62,6 +62,20 @@ TEST(FileAnalysis, ShannonEntropyAndItsChunkProgress) {
       {2, 2, TMvProgressState::Processing},
       {2, 2, TMvProgressState::Finished}};
   EXPECT_EQ(reports, expected);
+  // Past the first MiB the chunks still report one by one, and every byte counts.
+  std::string quarters(1048576 + 8192 + 4, 0);
+  for (std::size_t i = 0; i < quarters.size(); ++i) quarters[i] = static_cast<char>(i % 4);
+  const std::string big = TempFile("b", quarters);
+  std::vector<std::int64_t> positions;
+  const long double entropy = ShannonEntropy(
+      big, [&](std::int64_t, std::int64_t pos, const std::string&, TMvProgressState state) {
+        if (state == TMvProgressState::Processing) positions.push_back(pos);
+      });
+  fs::remove(big);
+  EXPECT_NEAR(static_cast<double>(entropy), 2.0, 1e-12);
+  ASSERT_EQ(positions.size(), 259u);
+  for (std::size_t i = 0; i < positions.size(); ++i)
+    EXPECT_EQ(positions[i], static_cast<std::int64_t>(i + 1));
   EXPECT_THROW(ShannonEntropy("/no/such/file", {}), Exception);
 }
 
