@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <set>
 
 #include "ContainerTestUtil.h"
@@ -25,6 +25,17 @@ struct TRecorder {
     };
   }
 };
+
+// True when Name is Prefix, "_Tmp_", ten letters or digits, then Suffix.
+bool IsTempName(const std::string& name, const std::string& prefix, const std::string& suffix) {
+  const std::string marker = prefix + "_Tmp_";
+  if (name.size() != marker.size() + 10 + suffix.size() || !name.starts_with(marker) ||
+      !name.ends_with(suffix))
+    return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(marker.size()),
+                     name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 // Encrypts Plain from Folder/Name into Folder/c.mvx; the plaintext file stays.
 void Encrypt(const TTempFolder& folder, const TMV4Parameters& p, TByteView plain,
@@ -122,12 +133,10 @@ TEST(ContainerReader, ResultAppearsOnlyWhenEverythingHasPassed) {
     EXPECT_EQ(FolderEntries(folder.Path()),
               (std::vector<std::string>{"c.mvx", "out.txt", "plain.txt"}));
     // The decrypted data under a temporary name, and its compressed form under another.
-    const std::regex result("_Tmp_[A-Za-z0-9]{10}");
-    const std::regex compressed("out_Tmp_[A-Za-z0-9]{10}\\.z");
     int results = 0, compressedCopies = 0;
     for (const std::string& entry : seenDuringDecryption) {
-      results += std::regex_match(entry, result);
-      compressedCopies += std::regex_match(entry, compressed);
+      results += IsTempName(entry, "", "");
+      compressedCopies += IsTempName(entry, "out", ".z");
     }
     EXPECT_EQ(results, unnamed ? 0 : 1);
     EXPECT_EQ(compressedCopies, unnamed ? 0 : 1);
@@ -178,7 +187,7 @@ TEST(ContainerReader, FolderThatCannotBeUnpackedKeepsItsArchive) {
   // The name is taken: the archive stays under its temporary name, and says so.
   std::string again = folder.File("restored");
   Morvex4X_DecodeFile(folder.File("c.mvx"), again, "pw", {});
-  EXPECT_TRUE(std::regex_match(again, std::regex(".*/restored_Tmp_[A-Za-z0-9]{10}\\.7z"))) << again;
+  EXPECT_TRUE(IsTempName(again, folder.File("restored"), ".7z")) << again;
   EXPECT_EQ(ReadFileBytes(again), PlainText(100));
   EXPECT_EQ(FolderEntries(folder.Path()).size(), 3u);
 }
