@@ -27,13 +27,23 @@ std::string ReadWholeFile(const std::string& path) {
 }  // namespace
 
 TChildProcess::TChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& workDir, const TChildLimits& limits) {
-  errPath_ = (std::filesystem::temp_directory_path() / "morvex-child-err-XXXXXX").string();
-  const int err = ::mkstemp(errPath_.data());
+                             const std::string& workDir, const TChildOptions& options) {
+  const auto temporary = [](std::string& path) {
+    path = (std::filesystem::temp_directory_path() / "morvex-child-XXXXXX").string();
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("no temporary file");
+    return fd;
+  };
+  const int err = temporary(errPath_);
   int pipeFds[2];
-  if (err < 0 || ::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  // The smallest pipe there is: one page.
-  ::fcntl(pipeFds[1], F_SETPIPE_SZ, 4096);
+  if (options.OutputThroughPipe) {
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+    // The smallest pipe there is: one page.
+    ::fcntl(pipeFds[1], F_SETPIPE_SZ, 4096);
+  } else {
+    pipeFds[1] = temporary(outPath_);
+    pipeFds[0] = -1;
+  }
 
   std::vector<std::string> argvText = {program};
   argvText.insert(argvText.end(), arguments.begin(), arguments.end());
@@ -48,11 +58,11 @@ TChildProcess::TChildProcess(const std::string& program, const std::vector<std::
     if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(pipeFds[1], 1) < 0 || ::dup2(err, 2) < 0 ||
         ::chdir(workDir.c_str()) != 0)
       ::_exit(127);
-    if (limits.FileSizeLimit >= 0) {
+    if (options.FileSizeLimit >= 0) {
       // A write beyond the limit then fails with EFBIG instead of ending the process.
       ::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{static_cast<rlim_t>(limits.FileSizeLimit),
-                         static_cast<rlim_t>(limits.FileSizeLimit)};
+      const rlimit limit{static_cast<rlim_t>(options.FileSizeLimit),
+                         static_cast<rlim_t>(options.FileSizeLimit)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
     ::execv(program.c_str(), argv.data());
@@ -70,9 +80,11 @@ TChildProcess::~TChildProcess() {
   }
   if (out_ >= 0) ::close(out_);
   std::remove(errPath_.c_str());
+  if (!outPath_.empty()) std::remove(outPath_.c_str());
 }
 
 TChildProcess::TRead TChildProcess::ReadSome() {
+  if (out_ < 0) return TRead::End;
   pollfd p{out_, POLLIN, 0};
   const int ready = ::poll(&p, 1, kSilenceLimitMs);
   if (ready < 0 && errno == EINTR) return TRead::Data;
@@ -106,7 +118,7 @@ TChildResult TChildProcess::Finish() {
   }
   pid_ = -1;
   TChildResult result;
-  result.Out = text_;
+  result.Out = outPath_.empty() ? text_ : ReadWholeFile(outPath_);
   result.Err = ReadWholeFile(errPath_);
   result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
-struct TChildLimits {
+struct TChildOptions {
   std::int64_t FileSizeLimit = -1;  // RLIMIT_FSIZE in bytes (SIGXFSZ ignored); -1: none
+  // Standard output through the pipe of one page; otherwise into a file, so the child never
+  // waits for the test (ReadUntil then sees nothing).
+  bool OutputThroughPipe = true;
 };
 
 struct TChildResult {
@@ -26,7 +29,7 @@ class TChildProcess {
  public:
   // Starts Program with Arguments in WorkDir; standard input is empty.
   TChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                const std::string& workDir, const TChildLimits& limits = {});
+                const std::string& workDir, const TChildOptions& options = {});
   // Kills a child that is still running.
   ~TChildProcess();
   TChildProcess(const TChildProcess&) = delete;
@@ -48,6 +51,7 @@ class TChildProcess {
   pid_t pid_ = -1;
   int out_ = -1;
   std::string errPath_;
+  std::string outPath_;  // when the output goes into a file
   std::string text_;
 };
 

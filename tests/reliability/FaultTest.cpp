@@ -52,11 +52,11 @@ std::string Describe(const TOperation& operation, bool existing) {
 // Task.
 TChildResult RunOperation(const TOperation& operation, const TReliabilityInputs& inputs,
                           const std::string& folder, bool existing,
-                          const TChildLimits& limits = {}, const char* task = nullptr,
+                          const TChildOptions& options = {}, const char* task = nullptr,
                           const std::function<void(TChildProcess&)>& act = {}) {
   TChildProcess child(MORVEX_CLI_PATH,
                       CommandLine(operation, inputs, PrepareOutput(folder, existing)), folder,
-                      limits);
+                      options);
   if (act) {
     const bool seen = child.ReadUntil([&](const std::string& text) {
       return ProgressCount(text, task) >= kReportsBeforeActing;
@@ -81,13 +81,13 @@ void ExpectCleanFailure(const TChildResult& result, const std::string& message,
 // Every operation, onto an existing file and onto none, must fail with Message and change
 // nothing, in Folder or among the inputs.
 void ExpectEveryOperationFailsCleanly(const TReliabilityInputs& inputs, const std::string& folder,
-                                      const TChildLimits& limits, const std::string& message) {
+                                      const TChildOptions& options, const std::string& message) {
   const TSnapshot inputsBefore = Snapshot(inputs.Folder());
   for (const TOperation& operation : kFileOperations) {
     for (bool existing : {true, false}) {
       PrepareOutput(folder, existing);
       const TSnapshot before = Snapshot(folder);
-      const TChildResult result = RunOperation(operation, inputs, folder, existing, limits);
+      const TChildResult result = RunOperation(operation, inputs, folder, existing, options);
       ExpectCleanFailure(result, message, folder, before, Describe(operation, existing));
     }
   }
