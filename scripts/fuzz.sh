@@ -3,7 +3,9 @@
 # build/fuzz and runs each for a fixed time on a copy of its seed corpus, so the committed
 # seeds stay as they are. Fails on the first crash, leak, sanitizer report or timeout; the
 # input that caused it is kept in build/fuzz/artifacts/.
-# Usage: fuzz.sh [SECONDS per target, default 30] [TARGET...]   (JOBS=n limits the build)
+# Usage: fuzz.sh [SECONDS per target, default 30] [TARGET...]   (JOBS=n limits the build,
+# SEED=n picks the random seed: 1 by default, so a short run finds the same things each time;
+# SEED=0 lets libFuzzer choose)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
@@ -32,7 +34,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
   if [ -d "$root/fuzz/corpus/$target" ]; then cp -R "$root/fuzz/corpus/$target/." "$work/$target/"; fi
   # A target that runs external work (the command line) changes into its own scratch folder.
-  (cd "$work" && "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+  (cd "$work" && "$dir/fuzz/$target" -max_total_time="$seconds" -seed="${SEED:-1}" -timeout=25 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$work/$target" 2>"$work/$target.log") || {
     tail -n 60 "$work/$target.log"
     echo "fuzz.sh: $target failed; the input is in $artifacts" >&2
