@@ -12,7 +12,6 @@
 #include "container/MorvexSecrets.h"
 #include "container/MorvexStreamHMAC.h"
 #include "container/MorvexStreamHelper.h"
-#include "container/MorvexTempFiles.h"
 #include "dec/cipher/DECUtf16.h"
 #include "dec/cipher/DECUtil.h"
 #include "platform/Exceptions.h"
@@ -20,6 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/TextEncoding.h"
 #include "util/MorvexSevenZipUtils.h"
+#include "util/MorvexTempFiles.h"
 #include "util/MorvexZLib.h"
 
 namespace {

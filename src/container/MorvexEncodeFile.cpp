@@ -10,7 +10,6 @@
 #include "container/MorvexSecrets.h"
 #include "container/MorvexStreamHMAC.h"
 #include "container/MorvexStreamHelper.h"
-#include "container/MorvexTempFiles.h"
 #include "dec/cipher/DECCipherFormats.h"
 #include "dec/cipher/DECRandom.h"
 #include "dec/hash/DECHashAuthentication.h"
@@ -20,6 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/TextEncoding.h"
 #include "util/MorvexFileAnalysis.h"
+#include "util/MorvexTempFiles.h"
 #include "util/MorvexZLib.h"
 
 namespace {

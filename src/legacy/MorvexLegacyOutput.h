@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "container/MorvexTempFiles.h"
 #include "platform/Stream.h"
+#include "util/MorvexTempFiles.h"
 
 class TLegacyOutputFile {
  public:

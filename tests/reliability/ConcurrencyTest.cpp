@@ -11,11 +11,11 @@
 
 #include "container/MorvexDecoder.h"
 #include "container/MorvexEncodeFile.h"
-#include "container/MorvexTempFiles.h"
 #include "reliability/ChildProcess.h"
 #include "reliability/ReliabilityScene.h"
 #include "support/FolderSnapshot.h"
 #include "support/TestSupport.h"
+#include "util/MorvexTempFiles.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ void RunAllAtOnce(const std::vector<std::vector<std::string>>& commandLines,
                   const std::string& workDir) {
   std::vector<std::unique_ptr<TChildProcess>> children;
   for (const auto& line : commandLines)
-    children.push_back(std::make_unique<TChildProcess>(MORVEX_CLI_PATH, line, workDir,
-                                                       TChildOptions{-1, false}));
+    children.push_back(
+        std::make_unique<TChildProcess>(MORVEX_CLI_PATH, line, workDir, TChildOptions{-1, false}));
   for (std::size_t i = 0; i < children.size(); ++i) {
     const TChildResult result = children[i]->Finish();
     EXPECT_EQ(result.ExitStatus, 0) << commandLines[i][0] << " " << commandLines[i][1] << "\n"

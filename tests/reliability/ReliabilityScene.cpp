@@ -6,8 +6,8 @@
 #include <random>
 #include <regex>
 
-#include "container/MorvexTempFiles.h"
 #include "support/FolderSnapshot.h"
+#include "util/MorvexTempFiles.h"
 
 const std::vector<TOperation> kFileOperations = {
     {"container encryption", "MV50_EnCrypt", "random.bin", "Encode stream", "Encode stream"},
@@ -27,8 +27,7 @@ namespace {
 constexpr const char* kPassword = "correct horse";
 
 void WriteGenerated(const std::string& path, std::size_t size, bool text) {
-  static const char kSymbols[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .";
+  static const char kSymbols[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .";
   std::mt19937_64 generator(size);
   std::string content(size, '\0');
   for (char& c : content) {

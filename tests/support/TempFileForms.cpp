@@ -1,10 +1,10 @@
 #include "support/TempFileForms.h"
 
-#include "container/MorvexTempFiles.h"
+#include "util/MorvexTempFiles.h"
 
 void ForEachTempFileForm(const std::string& folder, const std::function<void(bool unnamed)>& body) {
-  const bool unnamed = TMorvexTempFile([&] { return folder + "/" + Morvex4X_TempMarker(); })
-                           .IsUnnamed();
+  const bool unnamed =
+      TMorvexTempFile([&] { return folder + "/" + Morvex4X_TempMarker(); }).IsUnnamed();
   body(unnamed);
   Morvex4X_AllowUnnamedTempFiles(false);
   try {

@@ -1,5 +1,3 @@
-#include "container/MorvexTempFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +8,7 @@
 #include "support/FolderSnapshot.h"
 #include "support/ProgramRunner.h"
 #include "support/TempFileForms.h"
+#include "util/MorvexTempFiles.h"
 
 namespace {
 
@@ -19,9 +18,7 @@ void Put(TStream& stream, const std::string& text) {
   stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
 }
 
-std::string NameIn(const TTempFolder& folder) {
-  return folder.File(Morvex4X_TempMarker());
-}
+std::string NameIn(const TTempFolder& folder) { return folder.File(Morvex4X_TempMarker()); }
 
 TEST(MorvexTempFile, OnlyTheMovedFileAppearsAndItReplacesOnlyItsTarget) {
   TTempFolder folder;

@@ -1,4 +1,4 @@
-#include "container/MorvexTempFiles.h"
+#include "util/MorvexTempFiles.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -67,8 +67,7 @@ std::string Morvex4X_ArchiveTempName(const std::string& path, const TGUID& forma
 
 void Morvex4X_AllowUnnamedTempFiles(bool allowed) { unnamedAllowed = allowed; }
 
-TMorvexTempFile::TMorvexTempFile(const std::function<std::string()>& makeName)
-    : name_(makeName()) {
+TMorvexTempFile::TMorvexTempFile(const std::function<std::string()>& makeName) : name_(makeName()) {
   anchor_ = CreateUnnamed(FolderOf(name_), path_);
   if (anchor_ >= 0) {
     try {
@@ -183,8 +182,8 @@ bool TMorvexTempFile::MoveToUnusedName(const std::string& name) {
   Sync();
   if (IsUnnamed()) {
     if (!LinkAs(name)) return false;
-  } else if (EntryExists(name) || ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, name.c_str(),
-                                              RENAME_NOREPLACE) != 0) {
+  } else if (EntryExists(name) ||
+             ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0) {
     return false;
   }
   Release();
