@@ -1,8 +1,5 @@
 #include "container/MorvexDecoder.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <memory>
 
 #include "container/MorvexContainerHeader.h"
@@ -25,18 +22,6 @@
 namespace {
 
 [[noreturn]] void Refuse(const char* message) { throw Exception(message); }
-
-// The file a result replaces: the target of Path when Path is a symbolic link to an existing
-// entry, so the link stays and the file it names receives the result.
-std::string ResolveLink(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
-}
 
 // One run of the reader over one container.
 class TContainerReader {
@@ -125,7 +110,7 @@ void TContainerReader::CreateTargets(const std::string& outFile) {
     result_ = std::make_unique<TMorvexTempFile>(
         [&] { return Morvex4X_ArchiveTempName(outFile, h_.ArchiveFormat); });
   } else {
-    const std::string target = ResolveLink(outFile);
+    const std::string target = ResolvedLink(outFile);
     result_ = std::make_unique<TMorvexTempFile>([&] { return Morvex4X_OutputTempName(target); });
   }
   if (h_.IsZLib())
@@ -243,7 +228,7 @@ void TContainerReader::Decompress() {
 // result is on the disk before it replaces what was there (perhaps the container itself).
 void TContainerReader::PlaceResult(std::string& outFile) {
   if (!h_.IsFolder()) {
-    result_->MoveOnto(ResolveLink(outFile));
+    result_->MoveOnto(ResolvedLink(outFile));
     return;
   }
   try {

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/Exceptions.h"
@@ -15,18 +14,6 @@ namespace {
 [[noreturn]] void RaiseCannotCreate(const std::string& target, int error) {
   throw EFCreateError(
       FormatText("Cannot create file \"%s\". %s", target.c_str(), std::strerror(error)));
-}
-
-// A link to an existing entry is written through, as opening it would: the link stays and
-// the file it names receives the output.
-std::string ResolvedLink(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
 }
 
 // The reasons creating Target in place would have failed for, reported up front under the

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Exceptions.h"
@@ -22,6 +23,16 @@ void RenameReplacing(const std::string& source, const std::string& target) {
   if (std::rename(source.c_str(), target.c_str()) != 0)
     throw Exception::CreateFmt("Cannot rename %s to %s. %s", source.c_str(), target.c_str(),
                                std::strerror(errno));
+}
+
+std::string ResolvedLink(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
 }
 
 std::optional<std::int64_t> FileSizeOf(const std::string& path) {

@@ -10,6 +10,9 @@
 // system). Raises Exception "Cannot rename %s to %s. <reason>".
 void RenameReplacing(const std::string& source, const std::string& target);
 
+// The file a write through Path reaches: the target of Path when Path is a symbolic link to
+// an existing entry (so the link stays and the file it names receives the data), else Path.
+std::string ResolvedLink(const std::string& path);
 // Of the entry a path names, symbolic links followed; nothing when it cannot be read.
 std::optional<std::int64_t> FileSizeOf(const std::string& path);
 // Seconds since 1970-01-01 00:00 UTC, rounded down (negative before that date).
