@@ -202,7 +202,7 @@ void TContainerWriter::Run() {
   if (compress) {
     zlib.emplace([&] { return Morvex4X_ZlibTempName(out_); });
     zlib->CloseStream();
-    ZLib_Compress(source, zlib->Path(), onProgress_);
+    ZLib_CompressParallel(source, zlib->Path(), onProgress_);
     source = zlib->Path();
   }
 
