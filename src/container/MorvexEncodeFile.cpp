@@ -88,6 +88,13 @@ void CheckWriterArguments(const TMV4Parameters& p, const std::string& password) 
     throw Exception::CreateFmt("Seed size %d not possible: a container stores 0 to 255 bytes",
                                p.SeedSize);
   Assert(p.KDF >= kvKdf1 && p.KDF <= kvPbkdf2, "Unknown key derivation function");
+  // Sub-formats 4 and 5 store the cipher MAC in one block, but the stream ciphers' MAC is
+  // their whole buffer: such a container could never be completed, so it is not begun.
+  const TCipherContext context = p.CipherClass->Context();
+  if (p.Mv4FormatVersion >= fvMv50 && p.CipherMode != cmECBx &&
+      context.BufferSize != context.BlockSize)
+    throw Exception::CreateFmt("Cipher %s cannot be stored in mode %s in this format version",
+                               p.CipherClass->Name, CipherModeName(p.CipherMode).c_str());
   static const TDECClass legacyBase = FindKnownClass("TCipher_HlxMorvexOldCipher");
   Assert(legacyBase == nullptr || !p.CipherClass->InheritsFrom(legacyBase),
          "Legacy ciphers cannot encrypt containers");

@@ -13,6 +13,7 @@
 #include "container/MorvexIdentity.h"
 #include "container/MorvexKeys.h"
 #include "dec/cipher/DECCipherFormats.h"
+#include "dec/cipher/algorithms/RC4.h"
 #include "dec/cipher/algorithms/Rijndael.h"
 #include "dec/hash/DECHash.h"
 #include "platform/Base64.h"
@@ -464,6 +465,8 @@ TEST(MorvexEncodeFile, RefusalsBeforeAnythingIsCreated) {
          p.HashClass = &THash_SHA224::ClassDesc;
        },
        "Hash THash_SHA224 cannot be stored in this format version"},
+      {[](auto& p, auto&, auto&) { p.CipherClass = &TCipher_RC4::ClassDesc; },
+       "Cipher TCipher_RC4 cannot be stored in mode cmCTSx in this format version"},
       {[](auto& p, auto&, auto&) { p.KDF = kvUnknown; }, "Unknown key derivation function"},
       {[](auto&, auto&, auto&) { std::filesystem::remove("in.bin"); },
        "File or folder in.bin not found"},
@@ -528,8 +531,6 @@ TEST(MorvexEncodeFile, FoldersNeedArchivePacking) {
 // its one-byte block, an internal error raised after the data.
 TEST(MorvexEncodeFile, FailureLeavesTheOutputAsItWasAndNoTemporaryFile) {
   TMV4Parameters p = Defaults(fvMv51);
-  p.CipherClass = static_cast<TDECCipherClass>(FindKnownClass("TCipher_Null"));
-  p.IVSizeInBytes = 0;
   p.ShouldBeZLibCompressed = TYesNoAuto::Yes;
   const TTempFolder probe;
   ForEachTempFileForm(probe.Path(), [&](bool unnamed) {
@@ -539,12 +540,14 @@ TEST(MorvexEncodeFile, FailureLeavesTheOutputAsItWasAndNoTemporaryFile) {
       if (existed) folder.WriteFile("out", "the old container");
       const std::set<std::string> before = Listing(folder.Path());
       bool sawTemporary = false;
+      // The run fails once encryption is under way, as when a callback gives up.
       EXPECT_THROW(Morvex4X_EncodeFile(
                        in, folder.File("out"), "pw", p,
-                       [&](std::int64_t, std::int64_t, const std::string&, TMvProgressState) {
+                       [&](std::int64_t, std::int64_t, const std::string& task, TMvProgressState) {
                          sawTemporary |= Listing(folder.Path()).size() > before.size();
+                         if (task == "Encode stream") throw Exception("stopped");
                        }),
-                   EAssertionFailed);
+                   Exception);
       EXPECT_EQ(sawTemporary, !unnamed);
       EXPECT_EQ(Listing(folder.Path()), before);
       if (existed) {
