@@ -89,6 +89,22 @@ TEST(ContainerReadCommands, DecryptFailureIsTheErrorLineAndLeavesTheOutput) {
   EXPECT_EQ(ReadFileBytes(folder.File("b.txt")), Text("before"));
 }
 
+// The whole road through the tool: encrypted with metadata, described, decrypted onto itself.
+TEST(ContainerReadCommands, EncryptDescribeDecrypt) {
+  const TTempFolder folder;
+  const std::string content(3000, 'q');
+  folder.WriteFile("notes.txt", content);
+  ASSERT_EQ(RunIn(folder, {"MV50_EnCrypt+", "notes.txt", "notes.mvx", "pw"}).ExitStatus, 0);
+  const TRunResult info = RunIn(folder, {"MV50_FileInfo", "notes.mvx"});
+  EXPECT_NE(info.Out.find("\nOriginal filename: notes.txt\n"), std::string::npos) << info.Out;
+  EXPECT_NE(info.Out.find("\nOriginal filesize: 2"), std::string::npos) << info.Out;  // 2.93 KiB
+  EXPECT_EQ(info.Out.find("Original datetime: unknown"), std::string::npos) << info.Out;
+  const TRunResult run = RunIn(folder, {"MV50_DeCrypt", "notes.mvx", "notes.mvx", "pw"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Out;
+  EXPECT_EQ(ReadFileBytes(folder.File("notes.mvx")), Text(content));
+  EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"notes.mvx", "notes.txt"}));
+}
+
 // A folder container cannot be unpacked here: the archive is kept and the command says where.
 TEST(ContainerReadCommands, DecryptOfAFolderNamesTheKeptArchive) {
   const TTempFolder folder;

@@ -146,9 +146,11 @@ TEST(ContainerReaderFailure, ControlBytesInOldNames) {
   EXPECT_EQ(DecryptFailing(SubFormat1Start("ab\ncd"), "pw", "LF inside").Message,
             "Invalid file name");
   EXPECT_EQ(InfoError(SubFormat1Start("ab\rcd")), "Invalid file name");
-  EXPECT_EQ(InfoError(SubFormat1Start("\x01"
-                                      "abc")),
-            "");
+  EXPECT_EQ(InfoError(SubFormat1Start("\nabc")), "");
+  // A name has no end within 64 KiB: no file system holds such a name, and the text is not
+  // collected without bound.
+  EXPECT_EQ(InfoError(SubFormat1Start(std::string(1000, 'n'))), "");
+  EXPECT_EQ(InfoError(Cat({TBytes{0x00, 0x01}, TBytes(70000, 'n')})), "Invalid file name");
   // Sub-format 2 names are Base64 lines: CR LF belong to them, other control bytes do not.
   const TBytes sf2 = Container(Defaults(fvMv41Beta), PlainText(10));
   EXPECT_EQ(InfoError(Patched(sf2, kSf2Name + 3, {0x01})), "Invalid file name");
