@@ -23,7 +23,7 @@ void Zlib_Decompress(const std::string& source, const std::string& dest,
 using TZLibSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
 // The zlib stream of ZLib_Compress (level 9, 15-bit window, memory level 8, zlib wrapper),
-// compressed on several threads (Threads 0: one per usable core). The input is cut into
+// compressed on several threads (Threads 0: one per usable core, at most 16). The input is cut into
 // blocks of 512 KiB, each deflated on its own with the 32 KiB before it as its dictionary and
 // ended on a byte boundary; the last one ends the stream, and the Adler-32 of the whole
 // follows. The result depends on the input alone, never on the number of threads, and up to

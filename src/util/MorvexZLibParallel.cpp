@@ -21,6 +21,9 @@ constexpr std::size_t kBlockSize = 524288;
 // Progress comes, as from ZLib_Compress, before each MiB of input is read.
 constexpr std::int64_t kProgressStep = 1048576;
 constexpr std::size_t kDictionarySize = 32768;
+// Each worker holds about 1.5 MiB (its blocks in and out and zlib's state): sixteen keep
+// the whole compressor near 28 MiB however many cores the machine has.
+constexpr unsigned kMaxDefaultThreads = 16;
 // CMF: deflate with a 32 KiB window; FLG: level 9 ("maximum compression"), no dictionary.
 constexpr std::uint8_t kZLibHeader[] = {0x78, 0xDA};
 
@@ -224,7 +227,7 @@ void ZLib_CompressParallel(TStream& source, std::int64_t size, const TZLibSink& 
   const auto blocks = static_cast<std::uint64_t>(std::max<std::int64_t>(
       1,
       (size + static_cast<std::int64_t>(kBlockSize) - 1) / static_cast<std::int64_t>(kBlockSize)));
-  if (threads == 0) threads = UsableCoreCount();
+  if (threads == 0) threads = std::min(UsableCoreCount(), kMaxDefaultThreads);
   TParallelDeflate(static_cast<unsigned>(std::min<std::uint64_t>(threads, blocks)))
       .Run(source, size, sink, onProgress);
   Report(onProgress, size, size, TMvProgressState::Finished);
