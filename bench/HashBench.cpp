@@ -1,6 +1,8 @@
 // Hash classes against OpenSSL in the same run, on 8 KiB and 1 MiB messages; prints the
 // ratio ours / OpenSSL of each pair after the runs. MORVEX_PORTABLE=1 measures the
-// portable paths. Add a row to kHashes to measure another class.
+// portable paths. Add a row to kHashes to measure another class. Every Keccak engine this
+// CPU runs is also measured on its own, on 1 MiB at the SHA3-512 rate, whatever the
+// dispatch would pick.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -12,6 +14,7 @@
 
 #include "BenchSupport.h"
 #include "dec/hash/DECHash.h"
+#include "dec/hash/algorithms/KeccakEngines.h"
 
 namespace {
 
@@ -58,6 +61,17 @@ void OpenSsl(benchmark::State& state, const char* name, std::size_t size) {
   CountBytes(state, size);
 }
 
+void KeccakEngine(benchmark::State& state, TKeccakAbsorbBlocks absorb, std::size_t size) {
+  constexpr std::size_t kLanes = 9;  // SHA3-512
+  const auto data = BenchPattern(size);
+  std::uint64_t lanes[25] = {};
+  for (auto _ : state) {
+    absorb(lanes, data.data(), kLanes, size / (8 * kLanes));
+    benchmark::DoNotOptimize(lanes);
+  }
+  CountBytes(state, size);
+}
+
 // Keeps the throughput of every benchmark (the median when repeated) so the pairs can be
 // compared at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -88,6 +102,9 @@ int main(int argc, char** argv) {
                                    size);
     }
   }
+  for (const TKeccakEngineInfo& engine : KeccakEnginesOnThisCpu())
+    benchmark::RegisterBenchmark(Name("Keccak", engine.Name, kSizes[1]).c_str(), KeccakEngine,
+                                 engine.Absorb, kSizes[1]);
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -13,6 +13,15 @@ namespace {
 constexpr int Xor3 = 0x96;           // a ^ b ^ c
 constexpr int AndNotThenXor = 0xD2;  // a ^ (~b & c)
 
+// g++ emits VPROLQ even for a count of 0, which costs a slot on the two rotating pipes.
+template <int count>
+[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline __m128i RotateLane(__m128i lane) {
+  if constexpr (count == 0)
+    return lane;
+  else
+    return _mm_rol_epi64(lane, count);
+}
+
 }  // namespace
 
 // clang-format off
@@ -25,9 +34,12 @@ constexpr int AndNotThenXor = 0xD2;  // a ^ (~b & c)
   X(A, E, m, bu, 27, ga, 36, ke, 10, mi, 15, so, 56) \
   X(A, E, s, bi, 62, go, 55, ku, 39, ma, 41, se, 2)
 
-#define KECCAK_PARITY(A, c)                    \
-  const __m128i C##c = _mm_ternarylogic_epi64( \
-      _mm_ternarylogic_epi64(A##b##c, A##g##c, A##k##c, Xor3), A##m##c, A##s##c, Xor3);
+// The two-input XORs come first and last because VPTERNLOGQ overwrites its first source:
+// the lanes stay live for theta, so a three-input first step would cost a register copy.
+#define KECCAK_PARITY(A, c)                                                            \
+  const __m128i C##c = _mm_xor_si128(                                                  \
+      _mm_ternarylogic_epi64(_mm_xor_si128(A##b##c, A##g##c), A##k##c, A##m##c, Xor3), \
+      A##s##c);
 #define KECCAK_THETA(A, c, left, right)                                   \
   {                                                                       \
     const __m128i D = _mm_xor_si128(C##left, _mm_rol_epi64(C##right, 1)); \
@@ -37,16 +49,16 @@ constexpr int AndNotThenXor = 0xD2;  // a ^ (~b & c)
     A##m##c = _mm_xor_si128(A##m##c, D);                                  \
     A##s##c = _mm_xor_si128(A##s##c, D);                                  \
   }
-#define KECCAK_RHO_PI_CHI(A, E, r, l0, r0, l1, r1, l2, r2, l3, r3, l4, r4)      \
-  {                                                                             \
-    const __m128i B0 = _mm_rol_epi64(A##l0, r0), B1 = _mm_rol_epi64(A##l1, r1); \
-    const __m128i B2 = _mm_rol_epi64(A##l2, r2), B3 = _mm_rol_epi64(A##l3, r3); \
-    const __m128i B4 = _mm_rol_epi64(A##l4, r4);                                \
-    E##r##a = _mm_ternarylogic_epi64(B0, B1, B2, AndNotThenXor);                \
-    E##r##e = _mm_ternarylogic_epi64(B1, B2, B3, AndNotThenXor);                \
-    E##r##i = _mm_ternarylogic_epi64(B2, B3, B4, AndNotThenXor);                \
-    E##r##o = _mm_ternarylogic_epi64(B3, B4, B0, AndNotThenXor);                \
-    E##r##u = _mm_ternarylogic_epi64(B4, B0, B1, AndNotThenXor);                \
+#define KECCAK_RHO_PI_CHI(A, E, r, l0, r0, l1, r1, l2, r2, l3, r3, l4, r4) \
+  {                                                                        \
+    const __m128i B0 = RotateLane<r0>(A##l0), B1 = RotateLane<r1>(A##l1);  \
+    const __m128i B2 = RotateLane<r2>(A##l2), B3 = RotateLane<r3>(A##l3);  \
+    const __m128i B4 = RotateLane<r4>(A##l4);                              \
+    E##r##a = _mm_ternarylogic_epi64(B0, B1, B2, AndNotThenXor);           \
+    E##r##e = _mm_ternarylogic_epi64(B1, B2, B3, AndNotThenXor);           \
+    E##r##i = _mm_ternarylogic_epi64(B2, B3, B4, AndNotThenXor);           \
+    E##r##o = _mm_ternarylogic_epi64(B3, B4, B0, AndNotThenXor);           \
+    E##r##u = _mm_ternarylogic_epi64(B4, B0, B1, AndNotThenXor);           \
   }
 #define KECCAK_ROUND_AVX512(A, E, rc)                                                   \
   {                                                                                     \

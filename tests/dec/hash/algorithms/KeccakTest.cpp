@@ -8,7 +8,7 @@
 #include "dec/hash/algorithms/Keccak.h"
 #include "dec/hash/algorithms/KeccakEngines.h"
 #include "platform/ByteOrder.h"
-#include "support/CodePaths.h"
+#include "platform/CpuFeatures.h"
 #include "support/KeccakReference.h"
 #include "support/TestSupport.h"
 
@@ -31,10 +31,21 @@ TEST(Keccak, EveryEngineMatchesTheReferencePermutation) {
   }
 }
 
+TEST(Keccak, SelectionTakesTheLastEngineUnlessPortableIsForced) {
+  // The engines are listed from the portable one to the most capable one this CPU runs.
+  const bool saved = PortableForced();
+  SetPortableForced(false);
+  EXPECT_EQ(KeccakSelectEngine(), KeccakEnginesOnThisCpu().back().Absorb);
+  SetPortableForced(true);
+  EXPECT_EQ(KeccakSelectEngine(), &KeccakAbsorbBlocksPortable);
+  SetPortableForced(saved);
+}
+
 TEST(Keccak, SpongeAbsorbsBitsLikeTheReference) {
   // Messages of every bit length around the block boundaries of two rates, absorbed in
-  // byte pieces that split them at many places, the last piece carrying the partial byte.
-  ForEachCodePath([](const char* path) {
+  // byte pieces that split them at many places, the last piece carrying the partial byte,
+  // on every engine this CPU runs.
+  for (const TKeccakEngineInfo& engine : KeccakEnginesOnThisCpu()) {
     for (unsigned rate : {576u, 1344u}) {
       const std::size_t rateBytes = rate / 8;
       for (std::size_t bitCount = 0; bitCount <= 3 * rate + 9;
@@ -48,17 +59,18 @@ TEST(Keccak, SpongeAbsorbsBitsLikeTheReference) {
           const std::size_t first = std::min(split, wholeBytes);
           TKeccakSponge sponge;
           KeccakSpongeInit(sponge, rate, 1600 - rate);
+          sponge.Engine = engine.Absorb;
           KeccakAbsorb(sponge, message.data(), 8 * first);
           KeccakAbsorb(sponge, message.data() + first, bitCount - 8 * first);
           TBytes output(expected.size());
           KeccakSqueeze(sponge, output.data(), 5);  // squeezing in pieces, across a block
           KeccakSqueeze(sponge, output.data() + 5, output.size() - 5);
           ASSERT_EQ(output, expected)
-              << path << " rate " << rate << " bits " << bitCount << " split " << split;
+              << engine.Name << " rate " << rate << " bits " << bitCount << " split " << split;
         }
       }
     }
-  });
+  }
 }
 
 TEST(Keccak, AbsorbRefusesAfterPartialByteOrWhileSqueezing) {
