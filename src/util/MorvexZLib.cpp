@@ -42,14 +42,9 @@ class ZStream {
   }
 };
 
-}  // namespace
-
-void ZLib_Compress(const std::string& source, const std::string& dest,
-                   const TMvProgressEvent& onProgress) {
-  TFileStream in(source, TFileMode::fmOpenRead);
-  const std::int64_t size = in.Size();
-  Report(onProgress, size, 0, TMvProgressState::Started, "ZLib compress");
-  TFileStream out(dest, TFileMode::fmCreate);
+// Deflates Size bytes of In into Out, with the reports after the start.
+void CompressPieces(TStream& in, std::int64_t size, TStream& out,
+                    const TMvProgressEvent& onProgress) {
   ZStream zs;
   if (deflateInit2(&zs.z, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw EZLibError("zlib compressor could not be initialised");
@@ -82,6 +77,23 @@ void ZLib_Compress(const std::string& source, const std::string& dest,
   }
   deflateEnd(&zs.z);
   Report(onProgress, size, size, TMvProgressState::Finished, "ZLib compress");
+}
+
+}  // namespace
+
+void ZLib_Compress(const std::string& source, const std::string& dest,
+                   const TMvProgressEvent& onProgress) {
+  TFileStream in(source, TFileMode::fmOpenRead);
+  const std::int64_t size = in.Size();
+  Report(onProgress, size, 0, TMvProgressState::Started, "ZLib compress");
+  TFileStream out(dest, TFileMode::fmCreate);
+  CompressPieces(in, size, out, onProgress);
+}
+
+void ZLib_Compress(TStream& source, std::int64_t size, TStream& dest,
+                   const TMvProgressEvent& onProgress) {
+  Report(onProgress, size, 0, TMvProgressState::Started, "ZLib compress");
+  CompressPieces(source, size, dest, onProgress);
 }
 
 void Zlib_Decompress(const std::string& source, const std::string& dest,

@@ -14,6 +14,10 @@ class TStream;
 
 void ZLib_Compress(const std::string& source, const std::string& dest,
                    const TMvProgressEvent& onProgress);
+// The same from Size bytes after the position of Source (a shorter stream raises the stream
+// read error) to the position of Dest.
+void ZLib_Compress(TStream& source, std::int64_t size, TStream& dest,
+                   const TMvProgressEvent& onProgress);
 // Decodes in one pass; progress runs over the compressed input. A damaged stream raises
 // EZLibError; Dest then holds what was decoded so far (the caller cleans up).
 void Zlib_Decompress(const std::string& source, const std::string& dest,
