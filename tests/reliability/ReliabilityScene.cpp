@@ -16,8 +16,7 @@ const std::vector<TOperation> kFileOperations = {
     // The container is read once, decrypted while its HMAC is verified: the decryption
     // itself reports only once the HMAC is proved.
     {"container decryption", "MV50_DeCrypt", "random.mv", "Verify HMAC", "Verify HMAC"},
-    {"compressed container decryption", "MV50_DeCrypt", "text.mv", "Verify HMAC",
-     "Verify HMAC"},
+    {"compressed container decryption", "MV50_DeCrypt", "text.mv", "Verify HMAC", "Verify HMAC"},
     {"3.2 encryption", "MV32_EnCrypt", "random.bin", "Encode stream", "Encode stream"},
     {"3.2 decryption", "MV32_DeCrypt", "random.x32", "Decode stream", "Decode stream"},
     {"1.0 encryption", "MV10_EnCrypt", "text.txt", "Morvex 1.0 encoding", "Morvex 1.0 encoding"},
@@ -29,8 +28,7 @@ namespace {
 constexpr const char* kPassword = "correct horse";
 
 void WriteGenerated(const std::string& path, std::size_t size, bool text) {
-  static const char kSymbols[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .";
+  static const char kSymbols[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .";
   std::mt19937_64 generator(size);
   std::string content(size, '\0');
   for (char& c : content) {
