@@ -162,7 +162,8 @@ void TContainerReader::DecryptAuthenticated() {
   TStreamHMAC hmac(h_.HashClass, key_);
   std::optional<std::int64_t> decoded;
   std::exception_ptr decryptionError;
-  {
+  TBytes calculated;
+  try {
     TBackgroundDigest digest(hmac.Inner(), false);
     in_.SetPosition(0);
     HashDirectly(digest, position, progress, covered);
@@ -183,8 +184,11 @@ void TContainerReader::DecryptAuthenticated() {
     in_.SetPosition(digest.Added());
     HashDirectly(digest, covered, progress, covered);
     digest.Finish();
+    calculated = hmac.Finish();
+  } catch (...) {
+    ReportStreamProgress(progress, covered, covered, TDECProgressState::Finished);
+    throw;
   }
-  const TBytes calculated = hmac.Finish();
   ReportStreamProgress(progress, covered, covered, TDECProgressState::Finished);
   if (!ConstantTimeEqual(calculated, fields_.ReadRawBytes(digestSize_))) Refuse(SHMACMismatch);
   if (decoded) ReportCompletedStep(onProgress_, "Decode stream", *decoded);

@@ -296,7 +296,8 @@ void TContainerWriter::Run() {
   }
   if (!entropy || compress) {
     TStream& data = compress ? static_cast<TStream&>(zlib->Stream()) : input;
-    WriteContainer(container.Stream(), data, data.Size(), {isFolder, compress, archiveFormat, name},
+    const std::int64_t size = compress ? zlib->Stream().Size() : inputSize;
+    WriteContainer(container.Stream(), data, size, {isFolder, compress, archiveFormat, name},
                    nullptr);
   }
   container.MoveOnto(out_);
