@@ -157,7 +157,11 @@ class TSpeculation {
       }
       if (state == TDECProgressState::Started) encodeEnd_ = end;
       // The last report, also on the way out of a failure: the verdict waits for Settle.
-      if (state == TDECProgressState::Finished || !entropy_.Report()) return;
+      if (state == TDECProgressState::Finished) return;
+      // The encryption keeps behind half of what the entropy test has counted, so the
+      // verdict comes with half the input or more still to encrypt: the encryption reports
+      // most of its work as it does it, and a verdict for compression wastes little.
+      if (!entropy_.ReportUntilCounted(2 * pos)) return;
       Decide();
       Forward(end, 0, TDECProgressState::Started);
       if (state != TDECProgressState::Started) Forward(end, pos, state);

@@ -1,6 +1,8 @@
 #include "util/MorvexBackgroundEntropy.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "util/MorvexFileAnalysis.h"
 
@@ -58,11 +60,22 @@ bool TBackgroundEntropy::Report() {
   return ended;
 }
 
-long double TBackgroundEntropy::Result() {
+bool TBackgroundEntropy::ReportUntilCounted(std::int64_t bytes) {
+  return ReportUntil(std::min(ShannonEntropyChunks(bytes), chunks_));
+}
+
+bool TBackgroundEntropy::ReportUntil(std::int64_t chunks) {
   while (!Report()) {
+    if (reported_ >= chunks) return false;
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, kReportInterval, [&] { return ended_ || counted_ != reported_; });
   }
+  return true;
+}
+
+long double TBackgroundEntropy::Result() {
+  // More chunks than there are: waits for the end of the count itself.
+  ReportUntil(std::numeric_limits<std::int64_t>::max());
   {
     std::lock_guard lock(mutex_);
     if (error_) std::rethrow_exception(error_);

@@ -25,14 +25,17 @@ class TBackgroundEntropy {
   TBackgroundEntropy(const TBackgroundEntropy&) = delete;
   TBackgroundEntropy& operator=(const TBackgroundEntropy&) = delete;
 
-  // Reports what was counted since the last call (the start first); true once the count
-  // has ended.
-  bool Report();
+  // Reports what was counted since the last call (the start first), waiting meanwhile
+  // until at least Bytes are counted; true once the count has ended.
+  bool ReportUntilCounted(std::int64_t bytes);
   // Waits for the end while reporting, reports the finish, and returns the entropy in bits
   // per byte; raises the error of the count instead, if it had one.
   long double Result();
 
  private:
+  bool Report();
+  // Reports, waiting until the count has ended or reached Chunks; true once it has ended.
+  bool ReportUntil(std::int64_t chunks);
   void Count();
 
   const TMvProgressEvent& onProgress_;
