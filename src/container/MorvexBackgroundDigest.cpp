@@ -36,7 +36,7 @@ TBackgroundDigest::~TBackgroundDigest() {
 }
 
 void TBackgroundDigest::Add(const std::uint8_t* data, std::size_t size) {
-  Assert(!finished_, "A finished digest takes no more bytes");
+  if (finished_) RaiseFinished();
   while (size > 0) {
     const std::size_t n = std::min(size, kBufferSize - filled_);
     std::memcpy(buffers_[filling_].data() + filled_, data, n);
@@ -49,11 +49,18 @@ void TBackgroundDigest::Add(const std::uint8_t* data, std::size_t size) {
 }
 
 void TBackgroundDigest::Finish() {
-  Assert(!finished_, "A digest finishes once");
+  if (finished_) RaiseFinished();
   if (filled_ > 0) Hand();
   finished_ = true;
   full_.Close();
   thread_.Join();
+}
+
+// A digest whose thread stopped with an error raises that error again, whatever is asked of
+// it; asking more of a digest that finished well is an internal error.
+void TBackgroundDigest::RaiseFinished() {
+  thread_.Join();
+  throw EAssertionFailed("The digest has finished");
 }
 
 // Queues the buffer being filled and takes an empty one. A queue refuses only once the
@@ -63,8 +70,7 @@ void TBackgroundDigest::Hand() {
   if (full_.Push({filling_, filled_})) next = empty_.Pop();
   if (!next) {
     finished_ = true;
-    thread_.Join();
-    throw EAssertionFailed("The digest thread stopped without an error");
+    RaiseFinished();
   }
   filling_ = *next;
   filled_ = 0;

@@ -40,6 +40,7 @@ class TBackgroundDigest {
     std::size_t Size;
   };
 
+  [[noreturn]] void RaiseFinished();
   void Hand();
   void Digest();
 

@@ -99,6 +99,9 @@ TEST(BackgroundDigest, ErrorsOfTheThreadComeBackAndNothingHangs) {
       digest.Finish();
     });
     EXPECT_EQ(error, "hash failed") << limit;
+    // Asked again, it still has the thread's error to tell.
+    EXPECT_EQ(ErrorOf([&] { digest.Add(piece.data(), 1); }), "hash failed") << limit;
+    EXPECT_EQ(ErrorOf([&] { digest.Finish(); }), "hash failed") << limit;
   }
   {
     TFailingHash hash(1 << 30);
