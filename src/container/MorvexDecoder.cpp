@@ -1,14 +1,20 @@
 #include "container/MorvexDecoder.h"
 
+#include <algorithm>
+#include <exception>
 #include <memory>
+#include <optional>
 
+#include "container/MorvexBackgroundDigest.h"
 #include "container/MorvexContainerHeader.h"
+#include "container/MorvexDigestStream.h"
 #include "container/MorvexIntegrity.h"
 #include "container/MorvexKeys.h"
 #include "container/MorvexProgressBridge.h"
 #include "container/MorvexSecrets.h"
 #include "container/MorvexStreamHMAC.h"
 #include "container/MorvexStreamHelper.h"
+#include "dec/cipher/DECStreamChunk.h"
 #include "dec/cipher/DECUtf16.h"
 #include "dec/cipher/DECUtil.h"
 #include "platform/Exceptions.h"
@@ -43,15 +49,16 @@ class TContainerReader {
     return (h_.Version == fvOrsolanExample || Individual()) && h_.Cipher->Mode() != cmECBx;
   }
   bool HasTag() const { return Individual() && h_.Cipher->Mode() == cmGCM; }
-  std::int64_t BytesLeft() const { return in_.Size() - in_.Position(); }
   TFileStream& Output() { return zlib_ ? zlib_->Stream() : result_->Stream(); }
 
   void CreateTargets(const std::string& outFile);
   void DeriveKey();
-  void VerifyHMAC();
-  void ReadTagLength();
-  void Decrypt();
-  void VerifyCipherMAC();
+  void DecryptAuthenticated();
+  void HashDirectly(TBackgroundDigest& digest, std::int64_t end, const TDECProgressEvent& progress,
+                    std::int64_t covered);
+  void ReadTagLength(TStreamHelper& fields);
+  void Decrypt(TStream& source, const TDECProgressEvent& onProgress);
+  void VerifyCipherMAC(TStreamHelper& fields);
   void DecryptName();
   void VerifyPlaintextHash();
   void VerifyTerminus();
@@ -84,14 +91,16 @@ TMV4FileInfo TContainerReader::Run(std::string& outFile, const std::string& pass
   ReadContainerFields(in_, h_);
   digestSize_ = HashDigestSize(h_.HashClass);
 
-  if (!infoOnly_) {
+  if (infoOnly_) {
+    if (HasTag()) ReadTagLength(fields_);
+  } else {
     DeriveKey();
-    if (Individual()) VerifyHMAC();
-  }
-  if (HasTag()) ReadTagLength();
-  if (!infoOnly_) {
-    Decrypt();
-    VerifyCipherMAC();
+    if (Individual()) {
+      DecryptAuthenticated();
+    } else {
+      Decrypt(in_, ProgressForTask(onProgress_, "Decode stream"));
+      VerifyCipherMAC(fields_);
+    }
   }
   if (h_.Version == fvMv41FinalCancelled) DecryptName();
   if (!infoOnly_ && h_.Version >= fvMv40 && h_.Version <= fvMv41FinalCancelled)
@@ -123,54 +132,101 @@ void TContainerReader::DeriveKey() {
                             h_.Cipher->InstanceContext().KeySize);
 }
 
-// Encrypt-then-HMAC: the HMAC covers every byte before it, so a wrong password or any
-// damage is found before a single byte is decrypted.
-void TContainerReader::VerifyHMAC() {
+// Encrypt-then-HMAC, in one reading of the container: the HMAC of every byte before it is
+// computed on another thread while the same bytes are decrypted into the temporary output.
+// Its verdict still comes first: a wrong password or any damage is an HMAC mismatch, also
+// where the decryption failed before the end, and the decryption reports nothing until the
+// HMAC has been proved.
+void TContainerReader::DecryptAuthenticated() {
   const std::int64_t position = in_.Position();
   const std::int64_t covered =
       in_.Size() - digestSize_ - static_cast<std::int64_t>(terminus_.size());
   if (covered < position) Refuse(SFileTooShort);
-  in_.SetPosition(0);
-  const TBytes calculated = TDECHashExtendedAuthentication::HMACStream(
-      h_.HashClass, key_, in_, covered, ProgressForTask(onProgress_, "Verify HMAC"));
-  const TBytes stored = fields_.ReadRawBytes(digestSize_);
-  if (!ConstantTimeEqual(calculated, stored)) Refuse(SHMACMismatch);
-  in_.SetPosition(position);
+  const TDECProgressEvent progress = ProgressForTask(onProgress_, "Verify HMAC");
+  ReportStreamProgress(progress, covered, 0, TDECProgressState::Started);
+  TStreamHMAC hmac(h_.HashClass, key_);
+  std::optional<std::int64_t> decoded;
+  std::exception_ptr decryptionError;
+  TBytes calculated;
+  try {
+    TBackgroundDigest digest(hmac.Inner(), false);
+    in_.SetPosition(0);
+    HashDirectly(digest, position, progress, covered);
+    TDigestStream authenticated(in_, digest);
+    TStreamHelper fields(authenticated);
+    try {
+      if (HasTag()) ReadTagLength(fields);
+      Decrypt(authenticated, [&](std::int64_t end, std::int64_t, TDECProgressState state) {
+        if (state == TDECProgressState::Started) decoded = end;
+        if (state == TDECProgressState::Processing)
+          ReportStreamProgress(progress, covered, digest.Added(), state);
+      });
+      VerifyCipherMAC(fields);
+    } catch (...) {
+      decryptionError = std::current_exception();
+    }
+    // Whatever the decryption left unread, the HMAC still needs.
+    in_.SetPosition(digest.Added());
+    HashDirectly(digest, covered, progress, covered);
+    digest.Finish();
+    calculated = hmac.Finish();
+  } catch (...) {
+    ReportStreamProgress(progress, covered, covered, TDECProgressState::Finished);
+    throw;
+  }
+  ReportStreamProgress(progress, covered, covered, TDECProgressState::Finished);
+  if (!ConstantTimeEqual(calculated, fields_.ReadRawBytes(digestSize_))) Refuse(SHMACMismatch);
+  if (decoded) ReportCompletedStep(onProgress_, "Decode stream", *decoded);
+  if (decryptionError) std::rethrow_exception(decryptionError);
 }
 
-void TContainerReader::ReadTagLength() {
-  tagSize_ = fields_.ReadByte();
+// Hands the bytes from the input's position up to End to the digest, in chunks.
+void TContainerReader::HashDirectly(TBackgroundDigest& digest, std::int64_t end,
+                                    const TDECProgressEvent& progress, std::int64_t covered) {
+  TBytes chunk(static_cast<std::size_t>(StreamChunkLength(1)));
+  for (std::int64_t at = in_.Position(); at < end;) {
+    const std::int64_t n =
+        std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), end - at);
+    in_.ReadBuffer(chunk.data(), n);
+    digest.Add(chunk.data(), static_cast<std::size_t>(n));
+    at += n;
+    ReportStreamProgress(progress, covered, at, TDECProgressState::Processing);
+  }
+}
+
+void TContainerReader::ReadTagLength(TStreamHelper& fields) {
+  tagSize_ = fields.ReadByte();
   if (tagSize_ < 4 || tagSize_ > 16) throw Exception::CreateFmt(SInvalidGCMTagSize, tagSize_);
   h_.Cipher->SetAuthenticationResultBitLength(8 * tagSize_);
 }
 
-void TContainerReader::Decrypt() {
+void TContainerReader::Decrypt(TStream& source, const TDECProgressEvent& onProgress) {
   TDECFormattedCipher& cipher = *h_.Cipher;
   cipher.Init(key_, h_.IV, h_.IVFiller, cipher.PaddingMode());
+  const std::int64_t bytesLeft = source.Size() - source.Position();
   std::int64_t length = 0;
   if (h_.Version == fvOrsolanExample) {
-    length = fields_.ReadLongBE();
-    if (length > BytesLeft()) Refuse(SFileTooShort);
+    length = TStreamHelper(source).ReadLongBE();
+    if (length > bytesLeft - 4) Refuse(SFileTooShort);
   } else {
-    length = BytesLeft() -
-             (HasCipherMAC() && Individual() ? cipher.InstanceContext().BlockSize : 0) - tagSize_ -
-             digestSize_ - static_cast<std::int64_t>(terminus_.size());
+    length = bytesLeft - (HasCipherMAC() && Individual() ? cipher.InstanceContext().BlockSize : 0) -
+             tagSize_ - digestSize_ - static_cast<std::int64_t>(terminus_.size());
     if (length < 0) Refuse(SFileTooShort);
   }
-  cipher.DecodeStream(in_, Output(), length, ProgressForTask(onProgress_, "Decode stream"));
+  cipher.DecodeStream(source, Output(), length, onProgress);
   cipher.Done();
 }
 
-void TContainerReader::VerifyCipherMAC() {
+void TContainerReader::VerifyCipherMAC(TStreamHelper& fields) {
   TDECFormattedCipher& cipher = *h_.Cipher;
   if (HasCipherMAC()) {
     const std::int64_t length =
-        h_.Version == fvOrsolanExample ? fields_.ReadByte() : cipher.InstanceContext().BlockSize;
-    const TBytes stored = fields_.ReadRawBytes(length);
+        h_.Version == fvOrsolanExample ? fields.ReadByte() : cipher.InstanceContext().BlockSize;
+    const TBytes stored = fields.ReadRawBytes(length);
     if (!ConstantTimeEqual(stored, cipher.CalcMACBytes())) Refuse(SCalcMACMismatch);
   }
   if (HasTag()) {
-    const TBytes stored = fields_.ReadRawBytes(tagSize_);
+    const TBytes stored = fields.ReadRawBytes(tagSize_);
     if (!ConstantTimeEqual(stored, cipher.CalculatedAuthenticationResult()))
       Refuse(SGCMTagMismatch);
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The reader of the 4.x/5.x container: recognises the sub-format, parses the header,
 // derives the key, checks every integrity value the sub-format carries (in sub-formats 4
-// and 5 the HMAC over the whole container before a single byte is decrypted), decrypts,
-// undoes compression and folder packing, and returns what it learned.
+// and 5 the HMAC over the whole container, computed while the data is decrypted and judged
+// before any other check), decrypts, undoes compression and folder packing, and returns
+// what it learned.
 //
 // The result is written to a temporary file beside the output and renamed onto it only
 // when every check has passed; on any failure the temporary files are wiped and removed and

@@ -1,8 +1,5 @@
 #include "container/MorvexDigestStream.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "platform/Exceptions.h"
 
 std::int64_t TDigestStream::Read(void* buffer, std::int64_t count) {
@@ -27,12 +24,7 @@ void TDigestStream::SetSize(std::int64_t) {
 }
 
 void TDigestStream::Digest(const void* data, std::int64_t count) {
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  while (count > 0) {
-    const std::int64_t n = std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max());
-    hash_.Calc(bytes, static_cast<std::int32_t>(n));
-    bytes += n;
-    count -= n;
-    digested_ += n;
-  }
+  if (count <= 0) return;
+  digest_.Add(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(count));
+  digested_ += count;
 }

@@ -1,16 +1,16 @@
 #pragma once
 // A stream that passes every byte read from or written to the stream beneath it into a
-// hash as well, so a digest or HMAC is computed in the same pass that moves the data.
-// It moves strictly forward: only the current position may be asked for.
+// background digest as well, so a digest or HMAC is computed beside the pass that moves
+// the data. It moves strictly forward: only the current position may be asked for.
 
 #include <cstdint>
 
-#include "dec/hash/DECHashBase.h"
+#include "container/MorvexBackgroundDigest.h"
 #include "platform/Stream.h"
 
 class TDigestStream : public TStream {
  public:
-  TDigestStream(TStream& inner, TDECHash& hash) : inner_(inner), hash_(hash) {}
+  TDigestStream(TStream& inner, TBackgroundDigest& digest) : inner_(inner), digest_(digest) {}
 
   std::int64_t Read(void* buffer, std::int64_t count) override;
   std::int64_t Write(const void* buffer, std::int64_t count) override;
@@ -26,6 +26,6 @@ class TDigestStream : public TStream {
   void Digest(const void* data, std::int64_t count);
 
   TStream& inner_;
-  TDECHash& hash_;
+  TBackgroundDigest& digest_;
   std::int64_t digested_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "container/MorvexBackgroundDigest.h"
 #include "container/MorvexDigestStream.h"
 #include "container/MorvexIdentity.h"
 #include "container/MorvexKeys.h"
@@ -18,6 +19,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/TextEncoding.h"
+#include "util/MorvexBackgroundEntropy.h"
 #include "util/MorvexFileAnalysis.h"
 #include "util/MorvexTempFiles.h"
 #include "util/MorvexZLib.h"
@@ -127,19 +129,77 @@ TGUID ArchiveFormatFor(const TMV4Parameters& p) {
   }
 }
 
-bool ShouldCompress(const TMV4Parameters& p, bool isFolder, const std::string& source,
-                    const TMvProgressEvent& onProgress) {
+enum class TCompression { No, Yes, ByEntropy };
+
+TCompression CompressionOf(const TMV4Parameters& p, bool isFolder, const std::string& source) {
   switch (p.ShouldBeZLibCompressed) {
     case TYesNoAuto::Yes:
-      return true;
+      return TCompression::Yes;
     case TYesNoAuto::No:
-      return false;
+      return TCompression::No;
     case TYesNoAuto::Auto:
       break;
   }
-  return !isFolder && !IsCompressedFileType(source) &&
-         ShannonEntropy(source, onProgress) < kCompressibleEntropy;
+  return isFolder || IsCompressedFileType(source) ? TCompression::No : TCompression::ByEntropy;
 }
+
+// Raised through the encryption when the entropy asks for compression after all.
+struct TSpeculationAbandoned {};
+
+// The entropy test needs the whole input before the flags byte can be written. Rather than
+// wait for it, the writer encrypts the input as though it stays uncompressed while the
+// entropy is counted on another thread, and starts again, compressed, only when the entropy
+// says so. The reports come as from the sequential steps: first the entropy test's, then,
+// once the verdict is in, those of the encryption, which starts at the point it has reached.
+class TSpeculation {
+ public:
+  TSpeculation(TBackgroundEntropy& entropy, const TMvProgressEvent& onProgress, bool mayCompress)
+      : entropy_(entropy), onProgress_(onProgress), mayCompress_(mayCompress) {}
+
+  TDECProgressEvent EncodeProgress() {
+    return [this](std::int64_t end, std::int64_t pos, TDECProgressState state) {
+      if (verdict_) {
+        if (!*verdict_) Forward(end, pos, state);  // else abandoned: silent on the way out
+        return;
+      }
+      if (state == TDECProgressState::Started) encodeEnd_ = end;
+      // The last report, also on the way out of a failure: the verdict waits for Settle.
+      if (state == TDECProgressState::Finished) return;
+      // The encryption keeps behind half of what the entropy test has counted, so the
+      // verdict comes with half the input or more still to encrypt: the encryption reports
+      // most of its work as it does it, and a verdict for compression wastes little.
+      if (!entropy_.ReportUntilCounted(2 * pos)) return;
+      Decide();
+      Forward(end, 0, TDECProgressState::Started);
+      if (state != TDECProgressState::Started) Forward(end, pos, state);
+    };
+  }
+
+  // After the encryption: the verdict, and the encryption's reports if it had any.
+  void Settle() {
+    if (verdict_) return;
+    Decide();
+    if (encodeEnd_) ReportCompletedStep(onProgress_, kEncodeTask, *encodeEnd_);
+  }
+
+ private:
+  static constexpr const char* kEncodeTask = "Encode stream";
+
+  void Decide() {
+    const bool compressible = entropy_.Result() < kCompressibleEntropy;
+    verdict_ = mayCompress_ && compressible;
+    if (*verdict_) throw TSpeculationAbandoned{};
+  }
+  void Forward(std::int64_t end, std::int64_t pos, TDECProgressState state) {
+    if (onProgress_) onProgress_(end, pos, kEncodeTask, static_cast<TMvProgressState>(state));
+  }
+
+  TBackgroundEntropy& entropy_;
+  const TMvProgressEvent& onProgress_;
+  const bool mayCompress_;
+  std::optional<bool> verdict_;
+  std::optional<std::int64_t> encodeEnd_;
+};
 
 class TContainerWriter {
  public:
@@ -156,11 +216,21 @@ class TContainerWriter {
   void Run();
 
  private:
-  void WriteHeader(TStreamHelper& w, bool isFolder, bool compressed, const TGUID& archive,
-                   const TNameField& name);
+  // What the header says of the input.
+  struct TLayout {
+    bool IsFolder;
+    bool Compressed;
+    TGUID Archive;
+    const TNameField& Name;
+  };
+
+  void WriteContainer(TStream& out, TStream& data, std::int64_t size, const TLayout& layout,
+                      TSpeculation* speculation);
+  void WriteHeader(TStreamHelper& w, const TLayout& layout);
   void WriteSubFormat3Name(TStreamHelper& w, const TNameField& name);
   void WriteAlgorithms(TStreamHelper& w);
-  void WriteEncryptedData(TStreamHelper& w, TStream& data);
+  void WriteEncryptedData(TStreamHelper& w, TStream& data, std::int64_t size,
+                          const TDECProgressEvent& onProgress);
   TBytes IntegrityOfPlaintext(const TBytes& digest);
 
   const std::string& in_;
@@ -195,7 +265,12 @@ void TContainerWriter::Run() {
     SevenZipFolder(in_, archive->Path(), archiveFormat, onProgress_);
     source = archive->Path();
   }
-  const bool compress = ShouldCompress(p_, isFolder, source, onProgress_) && v_ != fvOrsolanExample;
+  // The input is opened once: every pass reads the size it had then.
+  TFileStream input(source, TFileMode::fmOpenRead);
+  const std::int64_t inputSize = input.Size();
+  const TCompression compression = CompressionOf(p_, isFolder, source);
+  std::optional<TBackgroundEntropy> entropy;
+  if (compression == TCompression::ByEntropy) entropy.emplace(source, inputSize, onProgress_);
 
   if (p_.IVSizeInBytes > 0) iv_ = RandomBytes(p_.IVSizeInBytes);
   seed_ = RandomBytes(p_.SeedSize);
@@ -206,63 +281,100 @@ void TContainerWriter::Run() {
   cipher_->SetPaddingMode(p_.PaddingMode);
   passwordBytes_ = Morvex4X_PasswordBytes(password_, v_);
 
-  if (compress) {
+  const bool mayCompress = v_ != fvOrsolanExample;
+  bool compress = compression == TCompression::Yes && mayCompress;
+  const auto compressInput = [&] {
     zlib.emplace([&] { return Morvex4X_ZlibTempName(out_); });
-    zlib->CloseStream();
-    ZLib_CompressParallel(source, zlib->Path(), onProgress_);
-    source = zlib->Path();
-  }
-
+    input.SetPosition(0);
+    TFileStream& compressed = zlib->Stream();
+    ZLib_CompressParallel(
+        input, inputSize,
+        [&](const std::uint8_t* data, std::size_t size) {
+          compressed.WriteBuffer(data, static_cast<std::int64_t>(size));
+        },
+        onProgress_);
+    compressed.SetPosition(0);
+  };
+  if (compress) compressInput();
   TMorvexTempFile container([&] { return Morvex4X_OutputTempName(out_); });
-  {
-    TFileStream data(source, TFileMode::fmOpenRead);
-    key_ = Morvex4X_DeriveKey(p_.KDF, p_.HashClass, passwordBytes_, seed_, p_.PBKDF_Iterations,
-                              p_.CipherClass->Context().KeySize);
-    // The integrity values are computed in the pass that writes the container: the HMAC of
-    // sub-formats 4 and 5 over every byte written up to the tag, the digest of sub-formats
-    // 1 to 3 over the plaintext as it is read for encryption.
-    std::optional<TStreamHMAC> hmac;
-    std::optional<TDigestStream> authenticated, hashed;
-    TStream* sink = &container.Stream();
-    TStream* plaintext = &data;
-    if (v_ >= fvMv50) {
-      hmac.emplace(p_.HashClass, key_);
-      sink = &authenticated.emplace(container.Stream(), hmac->Inner());
-    } else if (v_ != fvOrsolanExample) {
-      hash_->Init();
-      plaintext = &hashed.emplace(data, *hash_);
+  key_ = Morvex4X_DeriveKey(p_.KDF, p_.HashClass, passwordBytes_, seed_, p_.PBKDF_Iterations,
+                            p_.CipherClass->Context().KeySize);
+  if (entropy) {
+    TSpeculation speculation(*entropy, onProgress_, mayCompress);
+    try {
+      WriteContainer(container.Stream(), input, inputSize, {isFolder, false, archiveFormat, name},
+                     &speculation);
+    } catch (const TSpeculationAbandoned&) {
+      compress = true;
+      container.Stream().SetSize(0);
+      container.Stream().SetPosition(0);
+      compressInput();
     }
-    TStreamHelper w(*sink);
-    WriteHeader(w, isFolder, compress, archiveFormat, name);
-    WriteAlgorithms(w);
-    WriteEncryptedData(w, *plaintext);
-    TStreamHelper tail(container.Stream());
-    if (hmac) {
-      const TBytes mac = hmac->Finish();
-      ReportCompletedStep(onProgress_, "Calc HMAC", authenticated->Digested());
-      tail.WriteRawBytes(mac);
-    } else if (hashed) {
-      hash_->Done();
-      ReportCompletedStep(onProgress_, "Calc hash", hashed->Digested());
-      tail.WriteRawBytes(IntegrityOfPlaintext(hash_->DigestAsBytes()));
-      if (v_ == fvMv41Beta) tail.WriteRawByteString(Base64EncodeMime("MVTERMINUS"));
-      if (v_ == fvMv41FinalCancelled) tail.WriteRawBytes(kSubFormat3Terminus);
-    }
+  }
+  if (!entropy || compress) {
+    TStream& data = compress ? static_cast<TStream&>(zlib->Stream()) : input;
+    const std::int64_t size = compress ? zlib->Stream().Size() : inputSize;
+    WriteContainer(container.Stream(), data, size, {isFolder, compress, archiveFormat, name},
+                   nullptr);
   }
   container.MoveOnto(out_);
   if (zlib) zlib->Remove();
   if (archive) archive->Remove();
 }
 
+// The whole container, with the integrity values computed as it is written: the HMAC of
+// sub-formats 4 and 5 over every byte written up to the tag, the digest of sub-formats 1 to
+// 3 over the plaintext as it is read for encryption, both on a thread of their own.
+void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t size,
+                                      const TLayout& layout, TSpeculation* speculation) {
+  data.SetPosition(0);
+  std::optional<TStreamHMAC> hmac;
+  std::optional<TBackgroundDigest> digest;
+  std::optional<TDigestStream> authenticated, hashed;
+  TStream* sink = &out;
+  TStream* plaintext = &data;
+  if (v_ >= fvMv50) {
+    hmac.emplace(p_.HashClass, key_);
+    digest.emplace(hmac->Inner(), false);
+    sink = &authenticated.emplace(out, *digest);
+  } else if (v_ != fvOrsolanExample) {
+    hash_->Init();
+    digest.emplace(*hash_, true);
+    plaintext = &hashed.emplace(data, *digest);
+  }
+  TStreamHelper w(*sink);
+  WriteHeader(w, layout);
+  WriteAlgorithms(w);
+  WriteEncryptedData(
+      w, *plaintext, size,
+      speculation ? speculation->EncodeProgress() : ProgressForTask(onProgress_, "Encode stream"));
+  if (speculation) speculation->Settle();
+  TStreamHelper tail(out);
+  if (hmac) {
+    digest->Finish();
+    const TBytes mac = hmac->Finish();
+    ReportCompletedStep(onProgress_, "Calc HMAC", authenticated->Digested());
+    tail.WriteRawBytes(mac);
+  } else if (hashed) {
+    digest->Finish();
+    hash_->Done();
+    ReportCompletedStep(onProgress_, "Calc hash", hashed->Digested());
+    tail.WriteRawBytes(IntegrityOfPlaintext(hash_->DigestAsBytes()));
+    if (v_ == fvMv41Beta) tail.WriteRawByteString(Base64EncodeMime("MVTERMINUS"));
+    if (v_ == fvMv41FinalCancelled) tail.WriteRawBytes(kSubFormat3Terminus);
+  }
+}
+
 // Fields 1 to 7.
-void TContainerWriter::WriteHeader(TStreamHelper& w, bool isFolder, bool compressed,
-                                   const TGUID& archive, const TNameField& name) {
+void TContainerWriter::WriteHeader(TStreamHelper& w, const TLayout& layout) {
+  const bool isFolder = layout.IsFolder;
+  const TNameField& name = layout.Name;
   if (v_ >= fvMv50) w.WriteRawByteString(Morvex4X_OidLine(v_));
   if (v_ == fvOrsolanExample) return;
-  w.WriteByte(
-      static_cast<std::uint8_t>((isFolder ? kFlagFolder : 0) | (compressed ? kFlagZLib : 0)));
+  w.WriteByte(static_cast<std::uint8_t>((isFolder ? kFlagFolder : 0) |
+                                        (layout.Compressed ? kFlagZLib : 0)));
   if (v_ <= fvMv41FinalCancelled) w.WriteByte(v_);
-  if (v_ == fvMv51) w.WriteGuid(archive);
+  if (v_ == fvMv51) w.WriteGuid(layout.Archive);
   switch (v_) {
     case fvMv40:
       w.WriteRawByteString(name.SubFormat1());
@@ -330,12 +442,12 @@ void TContainerWriter::WriteAlgorithms(TStreamHelper& w) {
   }
 }
 
-// Fields 21 to 24: the data from position 0 of Data, then the cipher's MAC and tag.
-void TContainerWriter::WriteEncryptedData(TStreamHelper& w, TStream& data) {
+// Fields 21 to 24: Size bytes from position 0 of Data, then the cipher's MAC and tag.
+void TContainerWriter::WriteEncryptedData(TStreamHelper& w, TStream& data, std::int64_t size,
+                                          const TDECProgressEvent& onProgress) {
   cipher_->Init(key_, iv_, p_.IVFillByte, cipher_->PaddingMode());
-  const std::int64_t size = data.Size();
   if (v_ == fvOrsolanExample) w.WriteLongBE(static_cast<std::uint32_t>(size));
-  cipher_->EncodeStream(data, w.Stream(), size, ProgressForTask(onProgress_, "Encode stream"));
+  cipher_->EncodeStream(data, w.Stream(), size, onProgress);
   cipher_->Done();
   const bool withMac = (v_ == fvOrsolanExample || v_ >= fvMv50) && cipher_->Mode() != cmECBx;
   if (withMac) {

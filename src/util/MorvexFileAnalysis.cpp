@@ -38,46 +38,64 @@ bool IsCompressedFileType(const std::string& fileName) {
   return false;
 }
 
-long double ShannonEntropy(const std::string& fileName, const TMvProgressEvent& onProgress) {
+std::int64_t ShannonEntropyChunks(std::int64_t size) {
+  return (size + kEntropyChunk - 1) / kEntropyChunk;
+}
+
+long double ShannonEntropy(TStream& in, std::int64_t size,
+                           const std::function<bool(std::int64_t)>& counted) {
   std::uint64_t counts[256] = {};
-  TFileStream in(fileName, TFileMode::fmOpenRead);
-  const std::int64_t size = in.Size();
-  const std::int64_t chunks = (size + kEntropyChunk - 1) / kEntropyChunk;
-  const auto report = [&](std::int64_t pos, TMvProgressState state) {
-    if (onProgress) onProgress(chunks, pos, "Calc shannon entropy", state);
-  };
-  report(0, TMvProgressState::Started);
   // Read in large pieces and counted into four tables in turn (successive equal bytes then
-  // do not wait for each other's increments); progress still comes chunk by chunk.
+  // do not wait for each other's increments).
   TBytes buffer(static_cast<std::size_t>(std::min(size, kEntropyReadSize)));
-  std::int64_t position = 0, chunk = 0;
-  while (position < size) {
-    const std::int64_t n = std::min(size - position, kEntropyReadSize);
-    in.ReadBuffer(buffer.data(), n);
-    std::uint32_t tables[4][256] = {};
-    const std::uint8_t* bytes = buffer.data();
-    std::int64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      ++tables[0][bytes[i]];
-      ++tables[1][bytes[i + 1]];
-      ++tables[2][bytes[i + 2]];
-      ++tables[3][bytes[i + 3]];
+  std::int64_t position = 0;
+  try {
+    while (position < size) {
+      const std::int64_t n = std::min(size - position, kEntropyReadSize);
+      in.ReadBuffer(buffer.data(), n);
+      std::uint32_t tables[4][256] = {};
+      const std::uint8_t* bytes = buffer.data();
+      std::int64_t i = 0;
+      for (; i + 4 <= n; i += 4) {
+        ++tables[0][bytes[i]];
+        ++tables[1][bytes[i + 1]];
+        ++tables[2][bytes[i + 2]];
+        ++tables[3][bytes[i + 3]];
+      }
+      for (; i < n; ++i) ++tables[0][bytes[i]];
+      for (int v = 0; v < 256; ++v)
+        counts[v] += std::uint64_t{tables[0][v]} + tables[1][v] + tables[2][v] + tables[3][v];
+      position += n;
+      if (!counted(ShannonEntropyChunks(position))) break;
     }
-    for (; i < n; ++i) ++tables[0][bytes[i]];
-    for (int v = 0; v < 256; ++v)
-      counts[v] += std::uint64_t{tables[0][v]} + tables[1][v] + tables[2][v] + tables[3][v];
-    for (std::int64_t done = 0; done < n; done += kEntropyChunk)
-      report(++chunk, TMvProgressState::Processing);
-    position += n;
+  } catch (...) {
+    WipeBytes(buffer);
+    throw;
   }
   WipeBytes(buffer);
-  report(chunks, TMvProgressState::Finished);
   long double entropy = 0;
   for (std::uint64_t count : counts) {
     if (count == 0) continue;
     const long double p = static_cast<long double>(count) / static_cast<long double>(size);
     entropy -= p * std::log2(p);
   }
+  return entropy;
+}
+
+long double ShannonEntropy(const std::string& fileName, const TMvProgressEvent& onProgress) {
+  TFileStream in(fileName, TFileMode::fmOpenRead);
+  const std::int64_t size = in.Size();
+  const std::int64_t chunks = ShannonEntropyChunks(size);
+  const auto report = [&](std::int64_t pos, TMvProgressState state) {
+    if (onProgress) onProgress(chunks, pos, "Calc shannon entropy", state);
+  };
+  report(0, TMvProgressState::Started);
+  std::int64_t reported = 0;
+  const long double entropy = ShannonEntropy(in, size, [&](std::int64_t counted) {
+    while (reported < counted) report(++reported, TMvProgressState::Processing);
+    return true;
+  });
+  report(chunks, TMvProgressState::Finished);
   return entropy;
 }
 

@@ -13,11 +13,13 @@
 #include "container/MorvexIdentity.h"
 #include "platform/ByteOrder.h"
 #include "platform/Format.h"
+#include "support/TempFileForms.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 const TBytes kPrecious = {'k', 'e', 'e', 'p', ' ', 'm', 'e'};
+const std::string kHMACMismatch = SHMACMismatch;
 
 struct TFailure {
   std::string Message;
@@ -267,6 +269,55 @@ TEST(ContainerReaderFailure, ChecksBehindTheHMAC) {
   noMac.resize(127 + 64);
   EXPECT_EQ(DecryptFailing(Resealed(noMac), "pw", "no MAC").Message,
             "The file is damaged: too short for its own fields");
+}
+
+// The data is decrypted while the HMAC is computed, but the HMAC's verdict comes first: a
+// container whose decryption fails (padding, cipher MAC, tag, tag length) and whose HMAC
+// does not match fails with the HMAC mismatch alone, and the decryption reports nothing.
+// Resealed, the same damage fails in the decryption's own check. Either way nothing of
+// the decrypted data is left, under either form of temporary file.
+TEST(ContainerReaderFailure, TheHMACVerdictWinsOverEveryDecryptionFailure) {
+  const TBytes sf5 = Container(Uncompressed(), PlainText(40));
+  TMV4Parameters padded = Uncompressed();
+  padded.CipherMode = cmCBCx;
+  padded.PaddingMode = pmPKCS7;
+  const TBytes cbc = Container(padded, PlainText(40));
+  const TBytes gcm = Container(Gcm(12), PlainText(40));
+  const std::vector<std::string> hmacOnly = {"Verify HMAC"};
+  const std::vector<std::string> decoded = {"Verify HMAC", "Decode stream"};
+  const struct {
+    const char* Label;
+    TBytes Damaged;
+    const char* Message;  // when the HMAC is resealed over the damage
+    std::vector<std::string> Tasks;
+  } cases[] = {
+      // The last byte of the second ciphertext block flips the padding length byte.
+      {"padding", Flipped(cbc, TMv51Offsets::Data + 31, 0x80), "Invalid TPKCS7Padding padding",
+       decoded},
+      {"cipher MAC", Flipped(sf5, sf5.size() - 64 - 1), "DEC CalcMAC mismatch", decoded},
+      {"GCM tag", Flipped(gcm, gcm.size() - 64 - 1), "GCM Auth Tag mismatch", decoded},
+      {"GCM tag length", Patched(gcm, TMv51Offsets::Data, {255}),
+       "Invalid GCM Auth Tag size 255 (allowed are 4 to 16 bytes)", hmacOnly},
+  };
+  const TTempFolder forms;
+  ForEachTempFileForm(forms.Path(), [&](bool unnamed) {
+    const std::string form = unnamed ? " (unnamed)" : " (named)";
+    for (const auto& c : cases) {
+      const TFailure unsealed = DecryptFailing(c.Damaged, "pw", c.Label + form);
+      EXPECT_EQ(unsealed.Message, kHMACMismatch) << c.Label << form;
+      EXPECT_EQ(unsealed.Tasks, hmacOnly) << c.Label << form;
+      const TFailure resealed = DecryptFailing(Resealed(c.Damaged), "pw", c.Label + form);
+      EXPECT_EQ(resealed.Message, c.Message) << c.Label << form;
+      EXPECT_EQ(resealed.Tasks, c.Tasks) << c.Label << form;
+    }
+    // A wrong password fails the tag of GCM as well; no output existed before, none is left.
+    const TTempFolder folder;
+    WriteFileBytes(folder.File("c.mvx"), gcm);
+    std::string out = folder.File("out");
+    EXPECT_EQ(ErrorOf([&] { Morvex4X_DecodeFile(folder.File("c.mvx"), out, "pW", {}); }),
+              kHMACMismatch);
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"c.mvx"}) << form;
+  });
 }
 
 TEST(ContainerReaderFailure, IntegrityOfTheOldSubFormats) {

@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "container/MorvexEncodeFile.h"
 #include "container/MorvexIdentity.h"
 #include "container/MorvexKeys.h"
 #include "dec/cipher/DECCipherFormats.h"
+#include "dec/cipher/DECRandom.h"
 #include "dec/cipher/algorithms/RC4.h"
 #include "dec/cipher/algorithms/Rijndael.h"
 #include "dec/hash/DECHash.h"
@@ -387,6 +391,83 @@ TEST(MorvexEncodeFile, AutomaticCompression) {
     const TBytes file = ReadAll(folder.File("out"));
     EXPECT_EQ(RefParse(file, 5, 64, 16).Number("flags", true), c.Flags) << c.Name;
     EXPECT_EQ(RefDecrypt(file, 5, "SHA3-512", "pw").Data, Bytes(c.Content));
+  }
+}
+
+// Under Auto the input is encrypted while its entropy is counted, and written again,
+// compressed, when the entropy says so: with the same random values the container is
+// exactly the one the decision made beforehand writes, in every integrity family.
+TEST(MorvexEncodeFile, AutomaticCompressionWritesWhatTheDecisionWouldHaveWritten) {
+  TTempFolder folder;
+  std::string letters(8 << 20, 'a');
+  for (std::size_t i = 0; i < letters.size(); i += 7) letters[i] = 'b';
+  const std::string compressible = folder.WriteFile("letters.txt", letters);
+  const std::string incompressible = folder.WriteFile("random.bin", RandomText(3 << 20, 9));
+  constexpr char kSeed[] = "same random values";
+  const auto encrypt = [&](const std::string& in, const TMV4Parameters& p) {
+    RandomSeed(kSeed, sizeof kSeed);
+    Morvex4X_EncodeFile(in, folder.File("out"), "pw", p);
+    return ReadAll(folder.File("out"));
+  };
+  for (TMv4FormatVersion v : {fvMv51, fvMv41Beta, fvMv41FinalCancelled}) {
+    for (const auto& [in, decision] :
+         {std::pair{compressible, TYesNoAuto::Yes}, std::pair{incompressible, TYesNoAuto::No}}) {
+      TMV4Parameters decided = Defaults(v);
+      decided.ShouldBeZLibCompressed = decision;
+      TMV4Parameters automatic = Defaults(v);
+      automatic.ShouldBeZLibCompressed = TYesNoAuto::Auto;
+      EXPECT_EQ(encrypt(in, automatic), encrypt(in, decided)) << v << " " << in;
+    }
+  }
+  RandomSeed();
+}
+
+// The reports of Auto are those of the steps one after the other, all on the caller's
+// thread: every chunk of the entropy test, then the encryption (or the compression and the
+// encryption), then the HMAC.
+TEST(MorvexEncodeFile, ProgressOfAutomaticCompressionOnTheCallersThread) {
+  TTempFolder folder;
+  const struct {
+    std::string Content;
+    std::vector<std::string> Tasks;
+  } cases[] = {
+      {RandomText(3 << 20, 4), {"Calc shannon entropy", "Encode stream", "Calc HMAC"}},
+      {std::string(6 << 20, 'z'),
+       {"Calc shannon entropy", "ZLib compress", "Encode stream", "Calc HMAC"}},
+  };
+  for (const auto& c : cases) {
+    const std::string in = folder.WriteFile("in", c.Content);
+    const std::int64_t chunks = static_cast<std::int64_t>(c.Content.size() / 4096);
+    std::vector<std::string> tasks;
+    std::vector<std::int64_t> entropyPositions;
+    bool wellFormed = true, callersThread = true;
+    TMvProgressState last = TMvProgressState::Finished;
+    const std::thread::id caller = std::this_thread::get_id();
+    Morvex4X_EncodeFile(
+        in, folder.File("out"), "pw", Defaults(fvMv51),
+        [&](std::int64_t size, std::int64_t pos, const std::string& task, TMvProgressState state) {
+          callersThread &= std::this_thread::get_id() == caller;
+          if (state == TMvProgressState::Started) {
+            wellFormed &= last == TMvProgressState::Finished && pos == 0;
+            tasks.push_back(task);
+          } else {
+            wellFormed &= !tasks.empty() && tasks.back() == task;
+          }
+          if (state == TMvProgressState::Finished) wellFormed &= pos == size;
+          if (task == "Calc shannon entropy") {
+            wellFormed &= size == chunks;
+            if (state == TMvProgressState::Processing) entropyPositions.push_back(pos);
+          }
+          last = state;
+        });
+    EXPECT_EQ(tasks, c.Tasks);
+    EXPECT_TRUE(wellFormed);
+    EXPECT_TRUE(callersThread);
+    EXPECT_EQ(last, TMvProgressState::Finished);
+    std::vector<std::int64_t> everyChunk(static_cast<std::size_t>(chunks));
+    std::iota(everyChunk.begin(), everyChunk.end(), 1);
+    EXPECT_EQ(entropyPositions, everyChunk);
+    EXPECT_EQ(ReadAll(folder.File("out")).size() == c.Content.size() + 207, c.Tasks.size() == 3);
   }
 }
 

@@ -177,8 +177,8 @@ TEST(LargeFiles, SubFormat5BeyondFourGiBAndSubFormat0Refuses) {
   // Sub-format 5, uncompressed so the ciphertext itself passes 4 GiB.
   auto start = std::chrono::steady_clock::now();
   const TRunResult encrypted =
-      RunProgram(MORVEX_KIT_PATH, {"encrypt", input, folder.File("big.mvx"), "pw", "--version",
-                                   "5", "--compress", "No", "--progress"});
+      RunProgram(MORVEX_KIT_PATH, {"encrypt", input, folder.File("big.mvx"), "pw", "--version", "5",
+                                   "--compress", "No", "--progress"});
   std::cout << "[ INFO     ] encryption of 4 GiB + 1000 bytes: " << Seconds(start) << " s\n";
   ASSERT_EQ(encrypted.ExitStatus, 0) << encrypted.Out << Tail(encrypted.Err);
   EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(folder.File("big.mvx"))),
@@ -207,10 +207,13 @@ TEST(LargeFiles, SubFormat5BeyondFourGiBAndSubFormat0Refuses) {
       MORVEX_CLI_PATH, {"MV50_DeCrypt", folder.File("big.mvx"), folder.File("big.out"), "pw"});
   std::cout << "[ INFO     ] decryption: " << Seconds(start) << " s\n";
   ASSERT_EQ(decrypted.ExitStatus, 0) << Tail(decrypted.Out);
+  // The container is read once: the decryption runs along with the HMAC, whose reports
+  // come per chunk of 8 KiB; the decryption reports itself complete once the HMAC is proved.
   for (const char* task : {"Verify HMAC", "Decode stream"}) {
     const TConsoleProgress progress = ConsoleProgressOf(decrypted.Out, task);
-    // One report per chunk of about 8 KiB (whole hash blocks for the HMAC).
-    EXPECT_GT(progress.Percents.size(), static_cast<std::size_t>(k4GiB / 8400)) << task;
+    if (std::string(task) == "Verify HMAC") {
+      EXPECT_GT(progress.Percents.size(), static_cast<std::size_t>(k4GiB / 8400)) << task;
+    }
     bool rising = true;
     for (std::size_t i = 1; i < progress.Percents.size(); ++i)
       rising &= progress.Percents[i] >= progress.Percents[i - 1];

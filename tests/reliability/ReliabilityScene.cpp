@@ -13,9 +13,10 @@ const std::vector<TOperation> kFileOperations = {
     {"container encryption", "MV50_EnCrypt", "random.bin", "Encode stream", "Encode stream"},
     {"compressed container encryption", "MV50_EnCrypt", "text.txt", "ZLib compress",
      "Calc shannon entropy"},
-    {"container decryption", "MV50_DeCrypt", "random.mv", "Decode stream", "Decode stream"},
-    {"compressed container decryption", "MV50_DeCrypt", "text.mv", "Decode stream",
-     "Decode stream"},
+    // The container is read once, decrypted while its HMAC is verified: the decryption
+    // itself reports only once the HMAC is proved.
+    {"container decryption", "MV50_DeCrypt", "random.mv", "Verify HMAC", "Verify HMAC"},
+    {"compressed container decryption", "MV50_DeCrypt", "text.mv", "Verify HMAC", "Verify HMAC"},
     {"3.2 encryption", "MV32_EnCrypt", "random.bin", "Encode stream", "Encode stream"},
     {"3.2 decryption", "MV32_DeCrypt", "random.x32", "Decode stream", "Decode stream"},
     {"1.0 encryption", "MV10_EnCrypt", "text.txt", "Morvex 1.0 encoding", "Morvex 1.0 encoding"},

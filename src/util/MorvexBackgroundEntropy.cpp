@@ -1,0 +1,85 @@
+#include "util/MorvexBackgroundEntropy.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+#include "util/MorvexFileAnalysis.h"
+
+namespace {
+
+constexpr const char* kTask = "Calc shannon entropy";
+// How long Result waits before it reports again when no piece was counted meanwhile.
+constexpr auto kReportInterval = std::chrono::milliseconds(50);
+
+}  // namespace
+
+TBackgroundEntropy::TBackgroundEntropy(const std::string& fileName, std::int64_t size,
+                                       const TMvProgressEvent& onProgress)
+    : onProgress_(onProgress),
+      in_(fileName, TFileMode::fmOpenRead),
+      size_(size),
+      chunks_(ShannonEntropyChunks(size)),
+      thread_([this] { Count(); }) {}
+
+TBackgroundEntropy::~TBackgroundEntropy() {
+  stop_ = true;
+  thread_.join();
+}
+
+void TBackgroundEntropy::Count() {
+  long double entropy = 0;
+  std::exception_ptr error;
+  try {
+    entropy = ShannonEntropy(in_, size_, [this](std::int64_t counted) {
+      counted_ = counted;
+      changed_.notify_all();
+      return !stop_;
+    });
+  } catch (...) {
+    error = std::current_exception();
+  }
+  std::lock_guard lock(mutex_);
+  entropy_ = entropy;
+  error_ = error;
+  ended_ = true;
+  changed_.notify_all();
+}
+
+bool TBackgroundEntropy::Report() {
+  bool ended = false;
+  {
+    std::lock_guard lock(mutex_);
+    ended = ended_;
+  }
+  const std::int64_t counted = counted_;
+  if (onProgress_ && !started_) onProgress_(chunks_, 0, kTask, TMvProgressState::Started);
+  started_ = true;
+  for (; reported_ < counted; ++reported_)
+    if (onProgress_) onProgress_(chunks_, reported_ + 1, kTask, TMvProgressState::Processing);
+  return ended;
+}
+
+bool TBackgroundEntropy::ReportUntilCounted(std::int64_t bytes) {
+  return ReportUntil(std::min(ShannonEntropyChunks(bytes), chunks_));
+}
+
+bool TBackgroundEntropy::ReportUntil(std::int64_t chunks) {
+  while (!Report()) {
+    if (reported_ >= chunks) return false;
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, kReportInterval, [&] { return ended_ || counted_ != reported_; });
+  }
+  return true;
+}
+
+long double TBackgroundEntropy::Result() {
+  // More chunks than there are: waits for the end of the count itself.
+  ReportUntil(std::numeric_limits<std::int64_t>::max());
+  {
+    std::lock_guard lock(mutex_);
+    if (error_) std::rethrow_exception(error_);
+  }
+  if (onProgress_) onProgress_(chunks_, chunks_, kTask, TMvProgressState::Finished);
+  return entropy_;
+}
