@@ -38,7 +38,7 @@ class TBackgroundEntropy {
   bool ReportUntil(std::int64_t chunks);
   void Count();
 
-  const TMvProgressEvent& onProgress_;
+  const TMvProgressEvent onProgress_;
   TFileStream in_;
   const std::int64_t size_;
   const std::int64_t chunks_;
