@@ -422,6 +422,27 @@ TEST(MorvexEncodeFile, AutomaticCompressionWritesWhatTheDecisionWouldHaveWritten
   RandomSeed();
 }
 
+// The tasks of a run in the order they started, and whether every report fits the one
+// before it: a task starts at 0 once the previous one has finished, the reports between
+// carry its name, and it finishes at its size.
+struct TProgressLog {
+  std::vector<std::string> Tasks;
+  bool WellFormed = true;
+  TMvProgressState Last = TMvProgressState::Finished;
+
+  void Record(std::int64_t size, std::int64_t pos, const std::string& task,
+              TMvProgressState state) {
+    if (state == TMvProgressState::Started) {
+      WellFormed &= Last == TMvProgressState::Finished && pos == 0;
+      Tasks.push_back(task);
+    } else {
+      WellFormed &= !Tasks.empty() && Tasks.back() == task;
+    }
+    if (state == TMvProgressState::Finished) WellFormed &= pos == size;
+    Last = state;
+  }
+};
+
 // The reports of Auto are those of the steps one after the other, all on the caller's
 // thread: every chunk of the entropy test, then the encryption (or the compression and the
 // encryption), then the HMAC.
@@ -438,32 +459,24 @@ TEST(MorvexEncodeFile, ProgressOfAutomaticCompressionOnTheCallersThread) {
   for (const auto& c : cases) {
     const std::string in = folder.WriteFile("in", c.Content);
     const std::int64_t chunks = static_cast<std::int64_t>(c.Content.size() / 4096);
-    std::vector<std::string> tasks;
+    TProgressLog log;
     std::vector<std::int64_t> entropyPositions;
-    bool wellFormed = true, callersThread = true;
-    TMvProgressState last = TMvProgressState::Finished;
+    bool callersThread = true;
     const std::thread::id caller = std::this_thread::get_id();
     Morvex4X_EncodeFile(
         in, folder.File("out"), "pw", Defaults(fvMv51),
         [&](std::int64_t size, std::int64_t pos, const std::string& task, TMvProgressState state) {
           callersThread &= std::this_thread::get_id() == caller;
-          if (state == TMvProgressState::Started) {
-            wellFormed &= last == TMvProgressState::Finished && pos == 0;
-            tasks.push_back(task);
-          } else {
-            wellFormed &= !tasks.empty() && tasks.back() == task;
-          }
-          if (state == TMvProgressState::Finished) wellFormed &= pos == size;
+          log.Record(size, pos, task, state);
           if (task == "Calc shannon entropy") {
-            wellFormed &= size == chunks;
+            log.WellFormed &= size == chunks;
             if (state == TMvProgressState::Processing) entropyPositions.push_back(pos);
           }
-          last = state;
         });
-    EXPECT_EQ(tasks, c.Tasks);
-    EXPECT_TRUE(wellFormed);
+    EXPECT_EQ(log.Tasks, c.Tasks);
+    EXPECT_TRUE(log.WellFormed);
     EXPECT_TRUE(callersThread);
-    EXPECT_EQ(last, TMvProgressState::Finished);
+    EXPECT_EQ(log.Last, TMvProgressState::Finished);
     std::vector<std::int64_t> everyChunk(static_cast<std::size_t>(chunks));
     std::iota(everyChunk.begin(), everyChunk.end(), 1);
     EXPECT_EQ(entropyPositions, everyChunk);
@@ -483,24 +496,13 @@ TEST(MorvexEncodeFile, ProgressOfEachStepInOrder) {
       {fvOrsolanExample, {"Encode stream"}},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> tasks;
-    bool wellFormed = true;
-    TMvProgressState last = TMvProgressState::Finished;
-    Morvex4X_EncodeFile(
-        in, folder.File("out"), "pw", Defaults(c.V),
-        [&](std::int64_t size, std::int64_t pos, const std::string& task, TMvProgressState state) {
-          if (state == TMvProgressState::Started) {
-            wellFormed &= last == TMvProgressState::Finished && pos == 0;
-            tasks.push_back(task);
-          } else {
-            wellFormed &= !tasks.empty() && tasks.back() == task;
-          }
-          if (state == TMvProgressState::Finished) wellFormed &= pos == size;
-          last = state;
-        });
-    EXPECT_EQ(tasks, c.Tasks) << static_cast<int>(c.V);
-    EXPECT_TRUE(wellFormed);
-    EXPECT_EQ(last, TMvProgressState::Finished);
+    TProgressLog log;
+    Morvex4X_EncodeFile(in, folder.File("out"), "pw", Defaults(c.V),
+                        [&](std::int64_t size, std::int64_t pos, const std::string& task,
+                            TMvProgressState state) { log.Record(size, pos, task, state); });
+    EXPECT_EQ(log.Tasks, c.Tasks) << static_cast<int>(c.V);
+    EXPECT_TRUE(log.WellFormed);
+    EXPECT_EQ(log.Last, TMvProgressState::Finished);
   }
 }
 
