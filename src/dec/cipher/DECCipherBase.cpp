@@ -23,6 +23,19 @@ std::string EnumName(const char* const (&names)[N], unsigned value) {
   return value < N ? names[value] : std::to_string(value);
 }
 
+// Init from a key converted out of another form: the converted copy is wiped whatever
+// happens.
+void InitFromKeyCopy(TDECCipher& cipher, TBytes key, const TBytes& iVector, std::uint8_t iFiller,
+                     TPaddingMode paddingMode) {
+  try {
+    cipher.Init(key, iVector, iFiller, paddingMode);
+  } catch (...) {
+    WipeBytes(key);
+    throw;
+  }
+  WipeBytes(key);
+}
+
 }  // namespace
 
 std::string CipherModeName(TCipherMode mode) { return EnumName(kModeNames, mode); }
@@ -142,28 +155,13 @@ void TDECCipher::Init(const TBytes& key, const TBytes& iVector, std::uint8_t iFi
 
 void TDECCipher::Init(const RawByteString& key, const RawByteString& iVector, std::uint8_t iFiller,
                       TPaddingMode paddingMode) {
-  TBytes keyBytes(key.begin(), key.end());
-  TBytes ivBytes(iVector.begin(), iVector.end());
-  try {
-    Init(keyBytes, ivBytes, iFiller, paddingMode);
-  } catch (...) {
-    WipeBytes(keyBytes);
-    throw;
-  }
-  WipeBytes(keyBytes);
+  InitFromKeyCopy(*this, TBytes(key.begin(), key.end()), TBytes(iVector.begin(), iVector.end()),
+                  iFiller, paddingMode);
 }
 
 void TDECCipher::Init(const std::u16string& key, const std::u16string& iVector,
                       std::uint8_t iFiller, TPaddingMode paddingMode) {
-  TBytes keyBytes = Utf16LEBytes(key);
-  TBytes ivBytes = Utf16LEBytes(iVector);
-  try {
-    Init(keyBytes, ivBytes, iFiller, paddingMode);
-  } catch (...) {
-    WipeBytes(keyBytes);
-    throw;
-  }
-  WipeBytes(keyBytes);
+  InitFromKeyCopy(*this, Utf16LEBytes(key), Utf16LEBytes(iVector), iFiller, paddingMode);
 }
 
 void TDECCipher::Done() {
