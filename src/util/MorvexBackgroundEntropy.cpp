@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 
 #include "util/MorvexFileAnalysis.h"
 
@@ -66,7 +65,9 @@ bool TBackgroundEntropy::ReportUntilCounted(std::int64_t bytes) {
 
 bool TBackgroundEntropy::ReportUntil(std::int64_t chunks) {
   while (!Report()) {
-    if (reported_ >= chunks) return false;
+    // The last chunk counted is not yet the end: the entropy is worked out after it, so a
+    // caller waiting for every chunk waits for the end itself.
+    if (reported_ >= chunks && chunks < chunks_) return false;
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, kReportInterval, [&] { return ended_ || counted_ != reported_; });
   }
@@ -74,8 +75,7 @@ bool TBackgroundEntropy::ReportUntil(std::int64_t chunks) {
 }
 
 long double TBackgroundEntropy::Result() {
-  // More chunks than there are: waits for the end of the count itself.
-  ReportUntil(std::numeric_limits<std::int64_t>::max());
+  ReportUntil(chunks_);
   {
     std::lock_guard lock(mutex_);
     if (error_) std::rethrow_exception(error_);

@@ -26,7 +26,8 @@ class TBackgroundEntropy {
   TBackgroundEntropy& operator=(const TBackgroundEntropy&) = delete;
 
   // Reports what was counted since the last call (the start first), waiting meanwhile
-  // until at least Bytes are counted; true once the count has ended.
+  // until at least Bytes are counted (all of them: until the count has ended); true once
+  // the count has ended.
   bool ReportUntilCounted(std::int64_t bytes);
   // Waits for the end while reporting, reports the finish, and returns the entropy in bits
   // per byte; raises the error of the count instead, if it had one.
@@ -34,7 +35,8 @@ class TBackgroundEntropy {
 
  private:
   bool Report();
-  // Reports, waiting until the count has ended or reached Chunks; true once it has ended.
+  // Reports, waiting until the count has ended or reached Chunks short of all; true once it
+  // has ended.
   bool ReportUntil(std::int64_t chunks);
   void Count();
 

@@ -48,6 +48,18 @@ TEST(BackgroundEntropy, ResultAndReportsAsTheSequentialTest) {
   }
 }
 
+// Asking for every byte waits for the end of the count, not just for its last chunk: the
+// writer takes that answer as its cue to decide. The window between the two is short, so
+// it is asked many times.
+TEST(BackgroundEntropy, AskingForEveryByteWaitsForTheEnd) {
+  const std::string file = TempFile("e", std::string(3 * 4096, 'e'));
+  for (int i = 0; i < 500; ++i) {
+    TBackgroundEntropy entropy(file, 3 * 4096, {});
+    ASSERT_TRUE(entropy.ReportUntilCounted(3 * 4096)) << "round " << i;
+  }
+  fs::remove(file);
+}
+
 // A file shorter than the size it had when the caller opened it fails with the stream read
 // error; an entropy test nobody waits for ends with its owner.
 TEST(BackgroundEntropy, ShrunkenFileFailsAndAnAbandonedTestEnds) {
