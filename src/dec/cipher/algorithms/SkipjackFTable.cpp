@@ -1,4 +1,4 @@
-// Skipjack F-table (NIST Skipjack and KEA specification, 1998; values as in Crypto++ skipjack.cpp).
+// Skipjack F-table (NIST, Skipjack and KEA algorithms, 1998; values as in Crypto++ skipjack.cpp).
 #include "dec/cipher/algorithms/SkipjackCore.h"
 
 namespace dec_algo {
