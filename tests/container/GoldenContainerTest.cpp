@@ -12,23 +12,22 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
-#include "support/ContainerReference.h"
 #include "ContainerTestUtil.h"
 #include "container/MorvexDecoder.h"
 #include "container/MorvexEncodeFile.h"
 #include "container/MorvexKeys.h"
 #include "dec/cipher/DECRandom.h"
 #include "platform/TextEncoding.h"
+#include "support/ContainerReference.h"
+#include "support/GoldenContainers.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-const std::string kFolder = std::string(MORVEX_VECTORS_DIR) + "/containers";
+const std::string& kFolder = GoldenContainerFolder();
 constexpr std::int64_t kFileTime = 1262304000;  // 2010-01-01 00:00 UTC
 
 struct TGolden {
@@ -114,32 +113,10 @@ const std::vector<TGolden>& Goldens() {
   return goldens;
 }
 
-struct TIndexEntry {
-  std::string Password;
-  std::string Plaintext;
-};
-
-// index.txt: one line per file, "FILE<tab>PASSWORD<tab>PLAINTEXT" (UTF-8).
-std::map<std::string, TIndexEntry> ReadIndex() {
-  std::map<std::string, TIndexEntry> index;
-  std::ifstream in(kFolder + "/index.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string file, password, plain;
-    std::getline(fields, file, '\t');
-    std::getline(fields, password, '\t');
-    std::getline(fields, plain);
-    index[file] = {password, plain};
-  }
-  return index;
-}
-
 TBytes Bytes(const std::string& s) { return TBytes(s.begin(), s.end()); }
 
 // The writer's container of Entry's plaintext, with the generator reset to the file's name.
-TBytes Reencrypt(const TGolden& golden, const TIndexEntry& entry) {
+TBytes Reencrypt(const TGolden& golden, const TGoldenEntry& entry) {
   const TTempFolder folder;
   const std::string input = folder.WriteFile(golden.InputName, entry.Plaintext);
   const timespec times[2] = {{kFileTime, 0}, {kFileTime, 0}};
@@ -151,11 +128,11 @@ TBytes Reencrypt(const TGolden& golden, const TIndexEntry& entry) {
 }
 
 TEST(GoldenContainer, EveryFileIsListedAndReadable) {
-  const std::map<std::string, TIndexEntry> index = ReadIndex();
+  const std::map<std::string, TGoldenEntry> index = ReadGoldenIndex();
   ASSERT_EQ(index.size(), Goldens().size());
   for (const TGolden& golden : Goldens()) {
     ASSERT_TRUE(index.contains(golden.File)) << golden.File;
-    const TIndexEntry& entry = index.at(golden.File);
+    const TGoldenEntry& entry = index.at(golden.File);
     const TTempFolder folder;
     std::string out = folder.File("out");
     const TMV4FileInfo info =
@@ -181,7 +158,7 @@ TEST(GoldenContainer, EveryFileIsListedAndReadable) {
 }
 
 TEST(GoldenContainer, TheWriterStillProducesEveryFile) {
-  const std::map<std::string, TIndexEntry> index = ReadIndex();
+  const std::map<std::string, TGoldenEntry> index = ReadGoldenIndex();
   const bool write = std::getenv("MORVEX_WRITE_GOLDEN_CONTAINERS") != nullptr;
   for (const TGolden& golden : Goldens()) {
     ASSERT_TRUE(index.contains(golden.File)) << golden.File;

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,13 +51,6 @@ const std::vector<TSample>& Samples() {
     };
   }();
   return samples;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 std::string Zlib9(const std::string& data) {
@@ -194,7 +185,7 @@ TEST(InteropScript, WritesTheDefaultLayout) {
       arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
       const TRunResult run = RunScript(folder, arguments);
       ASSERT_EQ(run.ExitStatus, 0) << run.Out << run.Err;
-      ExpectDefaultLayout(ReadFile(folder.File("out.mv5")), sample.Content, c.Fields);
+      ExpectDefaultLayout(ReadFileText(folder.File("out.mv5")), sample.Content, c.Fields);
     }
   }
 }
@@ -213,7 +204,7 @@ TEST(InteropScript, RoundTripsEverySampleAndOption) {
       EXPECT_EQ(run.Out, MetadataLines({false, sample.Name,
                                         static_cast<std::int64_t>(sample.Content.size()), -1}));
       EXPECT_EQ(run.ExitStatus, 0) << run.Err;
-      EXPECT_EQ(ReadFile(folder.File("back")), sample.Content);
+      EXPECT_EQ(ReadFileText(folder.File("back")), sample.Content);
     }
   }
 }
@@ -227,7 +218,7 @@ TEST(InteropScript, WrongPasswordOrAnyFlippedByteIsAnHmacMismatch) {
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_FALSE(std::filesystem::exists(folder.File("back")));
 
-  const std::string container = ReadFile(folder.File("out.mv5"));
+  const std::string container = ReadFileText(folder.File("out.mv5"));
   // IV, seed, ciphertext, cipher MAC and HMAC.
   for (const std::size_t offset :
        {80UL, 100UL, 200UL, container.size() - 70, container.size() - 1}) {
@@ -255,12 +246,12 @@ TEST(InteropMorvex, ScriptDecryptsWhatMorvexEncrypts) {
       if (withMetadata)
         fields = {sample.AutoCompresses, sample.Name,
                   static_cast<std::int64_t>(sample.Content.size()), ModificationTime(in)};
-      ExpectDefaultLayout(ReadFile(folder.File("out.mv5")), sample.Content, fields);
+      ExpectDefaultLayout(ReadFileText(folder.File("out.mv5")), sample.Content, fields);
 
       const TRunResult decrypted = RunScript(folder, {"decrypt", "out.mv5", "back", kPassword});
       EXPECT_EQ(decrypted.Out, MetadataLines(fields));
       EXPECT_EQ(decrypted.ExitStatus, 0) << decrypted.Err;
-      EXPECT_EQ(ReadFile(folder.File("back")), sample.Content);
+      EXPECT_EQ(ReadFileText(folder.File("back")), sample.Content);
     }
   }
 }
@@ -282,7 +273,7 @@ TEST(InteropMorvex, ScriptDecryptsOtherVectorAndSeedLengths) {
       ASSERT_EQ(encrypted.ExitStatus, 0) << encrypted.Out << encrypted.Err;
       const TRunResult decrypted = RunScript(folder, {"decrypt", "out.mv5", "back", kPassword});
       EXPECT_EQ(decrypted.ExitStatus, 0) << decrypted.Out << decrypted.Err;
-      EXPECT_EQ(ReadFile(folder.File("back")), sample.Content);
+      EXPECT_EQ(ReadFileText(folder.File("back")), sample.Content);
     }
   }
 }
@@ -304,7 +295,7 @@ TEST(InteropMorvex, MorvexDecryptsWhatTheScriptEncrypts) {
       std::filesystem::remove(folder.File("back"));
       const TRunResult run = RunMorvex(folder, {"MV50_DeCrypt", "out.mv5", "back", kPassword});
       EXPECT_EQ(run.ExitStatus, 0) << run.Out;
-      EXPECT_EQ(ReadFile(folder.File("back")), sample.Content);
+      EXPECT_EQ(ReadFileText(folder.File("back")), sample.Content);
     }
   }
 }

@@ -9,20 +9,13 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "support/ProgramRunner.h"
 
 namespace {
 
 constexpr int kSilenceLimitMs = 120000;
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 }  // namespace
 
@@ -118,8 +111,8 @@ TChildResult TChildProcess::Finish() {
   }
   pid_ = -1;
   TChildResult result;
-  result.Out = outPath_.empty() ? text_ : ReadWholeFile(outPath_);
-  result.Err = ReadWholeFile(errPath_);
+  result.Out = outPath_.empty() ? text_ : ReadFileText(outPath_);
+  result.Err = ReadFileText(errPath_);
   result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return result;

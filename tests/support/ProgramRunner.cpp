@@ -11,16 +11,12 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace {
-
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadFileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
 }
-
-}  // namespace
 
 TTempFolder::TTempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "morvex-test-XXXXXX").string();
@@ -76,8 +72,8 @@ TRunResult RunProgram(const std::string& program, const std::vector<std::string>
     if (errno != EINTR) throw std::runtime_error("waitpid failed");
   }
   TRunResult result;
-  result.Out = ReadWholeFile(outPath);
-  result.Err = ReadWholeFile(errPath);
+  result.Out = ReadFileText(outPath);
+  result.Err = ReadFileText(errPath);
   result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
