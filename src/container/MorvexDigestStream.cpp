@@ -26,5 +26,4 @@ void TDigestStream::SetSize(std::int64_t) {
 void TDigestStream::Digest(const void* data, std::int64_t count) {
   if (count <= 0) return;
   digest_.Add(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(count));
-  digested_ += count;
 }

@@ -19,13 +19,9 @@ class TDigestStream : public TStream {
   std::int64_t Size() const override { return inner_.Size(); }
   void SetSize(std::int64_t newSize) override;
 
-  // Bytes that went through since construction.
-  std::int64_t Digested() const { return digested_; }
-
  private:
   void Digest(const void* data, std::int64_t count);
 
   TStream& inner_;
   TBackgroundDigest& digest_;
-  std::int64_t digested_ = 0;
 };

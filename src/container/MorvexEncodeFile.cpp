@@ -353,12 +353,12 @@ void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t 
   if (hmac) {
     digest->Finish();
     const TBytes mac = hmac->Finish();
-    ReportCompletedStep(onProgress_, "Calc HMAC", authenticated->Digested());
+    ReportCompletedStep(onProgress_, "Calc HMAC", digest->Added());
     tail.WriteRawBytes(mac);
   } else if (hashed) {
     digest->Finish();
     hash_->Done();
-    ReportCompletedStep(onProgress_, "Calc hash", hashed->Digested());
+    ReportCompletedStep(onProgress_, "Calc hash", digest->Added());
     tail.WriteRawBytes(IntegrityOfPlaintext(hash_->DigestAsBytes()));
     if (v_ == fvMv41Beta) tail.WriteRawByteString(Base64EncodeMime("MVTERMINUS"));
     if (v_ == fvMv41FinalCancelled) tail.WriteRawBytes(kSubFormat3Terminus);

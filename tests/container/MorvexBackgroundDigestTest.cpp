@@ -60,7 +60,7 @@ TEST(BackgroundDigest, DigestStreamPassesOnWhatItMoves) {
     TBytes chunk(70001);
     for (std::int64_t n; (n = reading.Read(chunk.data(), 70001)) > 0;)
       writing.WriteBuffer(chunk.data(), n);
-    EXPECT_EQ(reading.Digested(), 300000);
+    EXPECT_EQ(readDigest.Added(), 300000);
     EXPECT_EQ(writing.Position(), 300000);
     EXPECT_THROW(writing.Seek(0, TSeekOrigin::soBeginning), EAssertionFailed);
     readDigest.Finish();
