@@ -7,6 +7,11 @@
 
 enum class TExistenceCheck { None, File, Directory };
 
+// What argument 4 holds. A key or password is overwritten in the process's argument memory
+// as soon as it has been copied; a password of exactly "-" is read instead (ReadPassword),
+// and a new password (one that encrypts) is asked for twice on a terminal.
+enum class TSecretArgument { NoSecret, Key, Password, NewPassword };
+
 struct TCliCommand;
 
 // One run of a command: the matched row and the whole command line (argument 0 is the
@@ -25,6 +30,7 @@ struct TCliCommand {
   TExistenceCheck Check;
   TCliHandler Operation;
   const char* SuccessMessage;  // printed with a line break after the operation; may be null
+  TSecretArgument Secret = TSecretArgument::NoSecret;
 };
 
 // The first row whose word equals Word under ASCII case folding and whose count equals

@@ -6,6 +6,7 @@
 #include "cli/CommandTable.h"
 #include "cli/ExistenceChecks.h"
 #include "cli/HelpListing.h"
+#include "cli/SecretArguments.h"
 #include "platform/AsciiText.h"
 #include "platform/Console.h"
 #include "platform/Format.h"
@@ -27,7 +28,10 @@ void RunCommand(const TCliCommand& command, const std::vector<std::string>& argu
       CheckDirectoryExists(invocation.Arg(2));
       break;
   }
-  command.Operation(invocation);
+  // A password to be read is asked for only when the input is known to exist, and before
+  // anything is created.
+  const TResolvedArguments resolved(command, arguments);
+  command.Operation({command, resolved.Arguments()});
   if (command.SuccessMessage != nullptr) ConsoleWriteLine(command.SuccessMessage);
 }
 

@@ -119,7 +119,7 @@ void TContainerReader::CreateTargets(const std::string& outFile) {
     result_ = std::make_unique<TMorvexTempFile>(
         [&] { return Morvex4X_ArchiveTempName(outFile, h_.ArchiveFormat); });
   } else {
-    const std::string target = ResolvedLink(outFile);
+    const std::string target = WritableOutputTarget(outFile);
     result_ = std::make_unique<TMorvexTempFile>([&] { return Morvex4X_OutputTempName(target); });
   }
   if (h_.IsZLib())
@@ -284,7 +284,7 @@ void TContainerReader::Decompress() {
 // result is on the disk before it replaces what was there (perhaps the container itself).
 void TContainerReader::PlaceResult(std::string& outFile) {
   if (!h_.IsFolder()) {
-    result_->MoveOnto(ResolvedLink(outFile));
+    result_->MoveOnto(outFile, TNewOutputAccess::OwnerOnly);
     return;
   }
   try {

@@ -317,7 +317,7 @@ void TContainerWriter::Run() {
     WriteContainer(container.Stream(), data, size, {isFolder, compress, archiveFormat, name},
                    nullptr);
   }
-  container.MoveOnto(out_);
+  container.MoveOnto(out_, TNewOutputAccess::Umask);
   if (zlib) zlib->Remove();
   if (archive) archive->Remove();
 }

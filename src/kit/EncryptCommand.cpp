@@ -8,7 +8,7 @@
 #include "dec/cipher/DECCipherBase.h"
 #include "dec/hash/DECHashBase.h"
 #include "kit/KitCommand.h"
-#include "platform/Console.h"
+#include "kit/KitContainerOptions.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -84,7 +84,7 @@ void PrintProgress(std::int64_t size, std::int64_t pos, const std::string& task,
 
 void RunEncrypt(const TKitArgs& args) {
   const TMV4Parameters params = ParametersOf(args);
-  const std::string password = args.Word(2) == "-" ? ConsoleReadLine() : args.Word(2);
+  const std::string password = KitPassword(args.Word(2), true);
   Morvex4X_EncodeFile(
       args.Word(0), args.Word(1), password, params,
       args.Flag("--progress") ? TMvProgressEvent(PrintProgress) : TMvProgressEvent());
@@ -94,14 +94,16 @@ constexpr std::string_view kValueOptions[] = {
     "--version", "--cipher", "--hash",      "--mode",    "--padding",  "--kdf",  "--iterations",
     "--iv-size", "--filler", "--seed-size", "--gcm-tag", "--compress", "--name", "--archive"};
 constexpr std::string_view kFlagOptions[] = {"--orig-size", "--orig-date", "--progress"};
-const bool kRegistered = RegisterKitCommand(
-    {"encrypt",
-     "encrypt IN OUT PASSWORD [--version 0..5] [--cipher C] [--hash H] [--mode M] [--padding P]\n"
-     "        [--kdf K] [--iterations N] [--iv-size N] [--filler HH] [--seed-size N] [--gcm-tag "
-     "N]\n"
-     "        [--compress Yes|No|Auto] [--name fpExpose|fpHide|fpEncryptWithUserKey]\n"
-     "        [--orig-size] [--orig-date] [--archive GUID] [--progress]\n"
-     "        (PASSWORD - reads one line from standard input)",
-     3, 3, kValueOptions, kFlagOptions, RunEncrypt});
+const std::string kUsage =
+    std::string(
+        "encrypt IN OUT PASSWORD [--version 0..5] [--cipher C] [--hash H] [--mode M] [--padding "
+        "P]\n"
+        "        [--kdf K] [--iterations N] [--iv-size N] [--filler HH] [--seed-size N] "
+        "[--gcm-tag N]\n"
+        "        [--compress Yes|No|Auto] [--name fpExpose|fpHide|fpEncryptWithUserKey]\n"
+        "        [--orig-size] [--orig-date] [--archive GUID] [--progress]\n") +
+    kKitPasswordNote;
+const bool kRegistered =
+    RegisterKitCommand({"encrypt", kUsage.c_str(), 3, 3, kValueOptions, kFlagOptions, RunEncrypt});
 
 }  // namespace

@@ -2,14 +2,11 @@
 
 #include <cstdio>
 
-#include "platform/Console.h"
 #include "platform/Format.h"
+#include "platform/PasswordInput.h"
 
-std::string KitPassword(const std::string& word) {
-  if (word != "-") return word;
-  std::string line = ConsoleReadLine();
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+std::string KitPassword(const std::string& word, bool isNew) {
+  return word == "-" ? ReadPassword(isNew) : word;
 }
 
 TMvProgressEvent KitProgress(const TKitArgs& args) {

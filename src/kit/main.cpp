@@ -8,7 +8,9 @@
 
 #include "kit/KitCommand.h"
 #include "platform/Console.h"
+#include "platform/CoreDumpProtection.h"
 #include "platform/Exceptions.h"
+#include "platform/InterruptCleanup.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ void Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepSecretsOutOfCoreDumps();
+  InstallInterruptCleanup();
   try {
     Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     return 0;

@@ -112,7 +112,7 @@ void Morvex10_EncodeFile(const std::string& inFileName, const std::string& outFi
   TFileStream input(inFileName, TFileMode::fmOpenRead);
   const std::int64_t size = input.Size();
   Report(onProgress, size, 0, STaskEncoding, TMvProgressState::Started);
-  TLegacyOutputFile output(outFileName);
+  TLegacyOutputFile output(outFileName, TNewOutputAccess::Umask);
   output.Stream().WriteBuffer(kSignature.data(), kSignature.size());
 
   TChunkBuffers buffers;
@@ -139,7 +139,7 @@ void Morvex10_DecodeFile(const std::string& inFileName, const std::string& outFi
   const std::int64_t size = input.Size();
   if (!HasFrame(input, size)) throw Exception(SNotMorvex10);
   input.SetPosition(kSignature.size());
-  TLegacyOutputFile output(outFileName);
+  TLegacyOutputFile output(outFileName, TNewOutputAccess::OwnerOnly);
   Report(onProgress, size, 0, STaskDecoding, TMvProgressState::Started);
 
   TChunkBuffers buffers;

@@ -19,7 +19,7 @@ namespace {
 // The reasons creating Target in place would have failed for, reported up front under the
 // name the caller gave.
 std::string WritableTarget(const std::string& givenName) {
-  const std::string target = ResolvedLink(givenName);
+  const std::string target = WritableOutputTarget(givenName);
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) RaiseCannotCreate(givenName, EISDIR);
@@ -33,12 +33,9 @@ std::string WritableTarget(const std::string& givenName) {
 
 }  // namespace
 
-TLegacyOutputFile::TLegacyOutputFile(const std::string& target)
+TLegacyOutputFile::TLegacyOutputFile(const std::string& target, TNewOutputAccess access)
     : target_(WritableTarget(target)),
+      access_(access),
       temporary_([this] { return Morvex4X_OutputTempName(target_); }) {}
 
-void TLegacyOutputFile::Commit() {
-  struct stat info {};
-  if (::stat(target_.c_str(), &info) == 0) ::chmod(temporary_.Path().c_str(), info.st_mode & 07777);
-  temporary_.MoveOnto(target_);
-}
+void TLegacyOutputFile::Commit() { temporary_.MoveOnto(target_, access_); }

@@ -15,16 +15,18 @@ class TLegacyOutputFile {
   // Raises EFCreateError "Cannot create file "<Target>". <reason>" before anything is
   // created when Target cannot be written: its folder is missing or closed to writing, or
   // Target is a folder or a file without write permission. A link to a file stands for
-  // that file.
-  explicit TLegacyOutputFile(const std::string& target);
+  // that file (WritableOutputTarget). A new file gets Access.
+  TLegacyOutputFile(const std::string& target, TNewOutputAccess access);
 
   // The open temporary file, until Commit.
   TFileStream& Stream() { return temporary_.Stream(); }
   // Forces the data to the device, closes the file and moves it onto the target,
-  // replacing a file there; the new file takes over an existing target's permission bits.
+  // replacing a file there; the new file takes over an existing target's permission bits,
+  // owner and group.
   void Commit();
 
  private:
   std::string target_;  // a link resolved to the file it names
+  TNewOutputAccess access_;
   TMorvexTempFile temporary_;
 };

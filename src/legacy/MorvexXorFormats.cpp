@@ -42,7 +42,10 @@ void TransformFile(TDECCipherClass cipherClass, const RawByteString& keyMaterial
                    TDirection direction, const TMvProgressEvent& onProgress) {
   if (outFileName.empty()) throw Exception(SEmptyOutputName);
   TFileStream input(inFileName, TFileMode::fmOpenRead);
-  TLegacyOutputFile output(outFileName);
+  // Both directions are one XOR, but only a decryption's output is plaintext.
+  TLegacyOutputFile output(outFileName, direction == TDirection::Decode
+                                            ? TNewOutputAccess::OwnerOnly
+                                            : TNewOutputAccess::Umask);
   std::unique_ptr<TDECFormattedCipher> cipher = CreateFormattedCipher(cipherClass);
   cipher->SetMode(cmECBx);
   cipher->Init(keyMaterial, RawByteString(), kFiller, pmNone);

@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,6 +35,46 @@ std::string ResolvedLink(const std::string& path) {
   std::string target = resolved;
   std::free(resolved);
   return target;
+}
+
+std::string WritableOutputTarget(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return path;
+    throw EFCreateError(
+        FormatText("Cannot create file \"%s\". %s", path.c_str(), std::strerror(errno)));
+  }
+  ::close(fd);
+  return ResolvedLink(path);
+}
+
+unsigned NewFilePermissions() {
+  // Reading the umask through umask() would change it for a moment, under the feet of any
+  // other thread creating a file.
+  std::FILE* status = std::fopen("/proc/self/status", "re");
+  unsigned mask = 022;
+  if (status != nullptr) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+      if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+    std::fclose(status);
+  }
+  return 0666 & ~mask;
+}
+
+bool CopyOwnerAndMode(const std::string& model, const std::string& file) {
+  struct stat info {};
+  if (!Stat(model, info)) return false;
+  // The owner first: changing it clears the set-user-ID and set-group-ID bits. Only root
+  // may give a file away; anyone may give it one of his own groups.
+  mode_t mode = info.st_mode & 07777;
+  if (::chown(file.c_str(), info.st_uid, info.st_gid) != 0 &&
+      ::chown(file.c_str(), static_cast<uid_t>(-1), info.st_gid) != 0)
+    mode &= ~static_cast<mode_t>(S_IRWXG);  // those rights were the model's group's, not ours
+  ::chmod(file.c_str(), mode);
+  return true;
 }
 
 std::optional<std::int64_t> FileSizeOf(const std::string& path) {

@@ -13,6 +13,17 @@ void RenameReplacing(const std::string& source, const std::string& target);
 // The file a write through Path reaches: the target of Path when Path is a symbolic link to
 // an existing entry (so the link stays and the file it names receives the data), else Path.
 std::string ResolvedLink(const std::string& path);
+// ResolvedLink for a file about to be written. A link is first opened for writing, without
+// creating or truncating anything, so that the kernel's rules for following links
+// (fs.protected_symlinks) and the permissions of the file it names decide, as they would
+// for a shell redirect; a refusal raises EFCreateError "Cannot create file "<Path>".
+// <reason>". A link to nothing is no way to a file: Path itself is returned.
+std::string WritableOutputTarget(const std::string& path);
+// The permission bits a file created now receives: 0666 without the process's umask.
+unsigned NewFilePermissions();
+// Gives File the permission bits of the existing file Model, and its owner and group as
+// far as the caller may set them; false when Model does not exist.
+bool CopyOwnerAndMode(const std::string& model, const std::string& file);
 // Of the entry a path names, symbolic links followed; nothing when it cannot be read.
 std::optional<std::int64_t> FileSizeOf(const std::string& path);
 // Seconds since 1970-01-01 00:00 UTC, rounded down (negative before that date).

@@ -30,7 +30,8 @@ void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
   }
 }
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName_(fileName) {
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode, unsigned permissions)
+    : fileName_(fileName) {
   int flags = O_CLOEXEC;
   switch (mode) {
     // Without a writer, opening a pipe would wait forever; it is refused below anyway.
@@ -47,7 +48,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
       flags |= O_RDWR | O_CREAT | O_EXCL;
       break;
   }
-  fd_ = ::open(fileName.c_str(), flags, 0666);
+  fd_ = ::open(fileName.c_str(), flags, static_cast<mode_t>(permissions));
   if (fd_ < 0) {
     const std::string reason = std::strerror(errno);
     if (mode == TFileMode::fmCreate || mode == TFileMode::fmCreateNew)

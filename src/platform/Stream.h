@@ -38,7 +38,8 @@ enum class TFileMode {
 class TFileStream : public TStream {
  public:
   // Raises EFOpenError / EFCreateError with the system's reason when the file cannot be opened.
-  TFileStream(const std::string& fileName, TFileMode mode);
+  // A created file gets Permissions less the umask.
+  TFileStream(const std::string& fileName, TFileMode mode, unsigned permissions = 0666);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;

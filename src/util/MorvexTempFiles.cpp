@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kNameAttempts = 16;
+constexpr unsigned kOwnerOnly = 0600;
 
 std::atomic<bool> unnamedAllowed{true};
 
@@ -38,7 +39,7 @@ std::string FolderOf(const std::string& name) {
 // /proc it could never be linked into place, so that counts as having none as well.
 int CreateUnnamed(const std::string& folder, std::string& path) {
   if (!unnamedAllowed) return -1;
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kOwnerOnly);
   if (fd < 0) return -1;
   path = "/proc/self/fd/" + std::to_string(fd);
   if (::access(path.c_str(), F_OK) != 0) {
@@ -53,7 +54,7 @@ int CreateUnnamed(const std::string& folder, std::string& path) {
 std::string Morvex4X_TempMarker() { return "_Tmp_" + RandomString(10); }
 
 std::string Morvex4X_OutputTempName(const std::string& target) {
-  return ExtractFilePath(target) + Morvex4X_TempMarker();
+  return ExtractFilePath(ResolvedLink(target)) + Morvex4X_TempMarker();
 }
 
 std::string Morvex4X_ZlibTempName(const std::string& path) {
@@ -80,8 +81,9 @@ TMorvexTempFile::TMorvexTempFile(const std::function<std::string()>& makeName) :
   }
   for (int attempt = 1;; ++attempt) {
     try {
-      stream_ = std::make_unique<TFileStream>(name_, TFileMode::fmCreateNew);
+      stream_ = std::make_unique<TFileStream>(name_, TFileMode::fmCreateNew, kOwnerOnly);
       path_ = name_;
+      removal_ = std::make_unique<TInterruptRemoval>(path_);
       return;
     } catch (const EFCreateError&) {
       // Another entry took the name first: draw a new one. Any other reason is final.
@@ -124,8 +126,10 @@ void TMorvexTempFile::Remove() {
   } catch (...) {
     // Not wiped, but no temporary file may outlive the operation.
     ::unlink(path.c_str());
+    removal_.reset();
     throw;
   }
+  removal_.reset();
 }
 
 void TMorvexTempFile::Sync() {
@@ -149,10 +153,15 @@ void TMorvexTempFile::Release() {
   if (anchor_ >= 0) ::close(anchor_);
   anchor_ = -1;
   path_.clear();
+  removal_.reset();
 }
 
-void TMorvexTempFile::MoveOnto(const std::string& target) {
+void TMorvexTempFile::MoveOnto(const std::string& givenTarget, TNewOutputAccess access) {
+  const std::string target = WritableOutputTarget(givenTarget);
   Sync();
+  if (!CopyOwnerAndMode(target, path_))
+    ::chmod(path_.c_str(),
+            access == TNewOutputAccess::OwnerOnly ? kOwnerOnly : NewFilePermissions());
   if (!IsUnnamed()) {
     RenameReplacing(path_, target);
     Release();
@@ -168,6 +177,7 @@ void TMorvexTempFile::MoveOnto(const std::string& target) {
       if (LinkAs(linked)) break;
       if (errno != EEXIST || attempt == kNameAttempts) RaiseCannotCreate(target, errno);
     }
+    const TInterruptRemoval removal(linked);
     try {
       RenameReplacing(linked, target);
     } catch (...) {

@@ -3,20 +3,22 @@
 // has no name at all (O_TMPFILE in the folder it belongs to): no other process can find it,
 // and if the process dies it vanishes with it, so no plaintext outlives even a kill.
 // Elsewhere it is created exclusively under a fresh random name ("_Tmp_" and ten letters or
-// digits), so no existing file is ever opened or truncated by mistake. Either way it is
-// wiped and removed when its owner ends, unless it was moved into place.
+// digits), so no existing file is ever opened or truncated by mistake, and registered for
+// removal should SIGINT, SIGTERM or SIGHUP end the run. Either form is readable by its owner
+// alone, and is wiped and removed when its owner ends, unless it was moved into place.
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/InterruptCleanup.h"
 #include "platform/Stream.h"
 #include "util/MorvexSevenZipUtils.h"
 
 // "_Tmp_" and RandomString(10).
 std::string Morvex4X_TempMarker();
-// Beside a target file: its folder, then the marker. The output is written there and moved
-// onto the target only when it is complete.
+// Beside a target file (the file a link names): its folder, then the marker. The output is
+// written there and moved onto the target only when it is complete.
 std::string Morvex4X_OutputTempName(const std::string& target);
 // Path with its extension replaced by the marker and ".z" (appended without extension).
 std::string Morvex4X_ZlibTempName(const std::string& path);
@@ -27,6 +29,10 @@ std::string Morvex4X_ArchiveTempName(const std::string& path, const TGUID& forma
 // Unnamed temporary files are used wherever the file system supports them unless this is
 // switched off; then every temporary file is a named one (tests run both forms this way).
 void Morvex4X_AllowUnnamedTempFiles(bool allowed);
+
+// Who may read an output that did not exist before: decrypted plaintext is its owner's
+// alone; anything else gets what the umask leaves of 0666.
+enum class TNewOutputAccess { Umask, OwnerOnly };
 
 class TMorvexTempFile {
  public:
@@ -50,9 +56,12 @@ class TMorvexTempFile {
   void Remove();
   // Forces the content to the device and puts the file in place as Target, replacing an
   // entry of that name in one step. No other entry is ever replaced: an unnamed file is
-  // linked into the folder under a name that did not exist. Raises on failure, and the file
-  // then stays owned (and is removed at the end).
-  void MoveOnto(const std::string& target);
+  // linked into the folder under a name that did not exist. A link as Target is written
+  // through (WritableOutputTarget), so the file it names is replaced. The file takes over
+  // the permission bits, owner and group of a file it replaces (as far as the caller may
+  // set them); a new one gets Access. Raises on failure, and the file then stays owned
+  // (and is removed at the end).
+  void MoveOnto(const std::string& target, TNewOutputAccess access);
   // Like MoveOnto, but only when no entry named Name exists; false otherwise, and the file
   // stays owned.
   bool MoveToUnusedName(const std::string& name);
@@ -70,4 +79,5 @@ class TMorvexTempFile {
   std::string name_;  // the name drawn at creation; the file's own name unless unnamed
   int anchor_ = -1;   // the descriptor that keeps an unnamed file alive
   std::unique_ptr<TFileStream> stream_;
+  std::unique_ptr<TInterruptRemoval> removal_;  // a named file only
 };

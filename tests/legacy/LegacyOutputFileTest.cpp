@@ -32,7 +32,7 @@ TEST(LegacyOutputFile, WritesBesideTheTargetAndAppearsOnlyOnCommit) {
   fs::create_directory(folder.File("sub"));
   ForEachTempFileForm(folder.Path(), [&](bool unnamed) {
     {
-      TLegacyOutputFile output(folder.File("sub/out"));
+      TLegacyOutputFile output(folder.File("sub/out"), TNewOutputAccess::Umask);
       Put(output, "new");
       // Nothing, or the temporary file under its own name, until the commit.
       const auto during = FolderSnapshot(folder.File("sub"));
@@ -60,7 +60,7 @@ TEST(LegacyOutputFile, WithoutCommitNothingChanges) {
   folder.WriteFile("existing", "old content");
   const auto before = FolderSnapshot(folder.Path());
   for (const char* target : {"existing", "fresh"}) {
-    TLegacyOutputFile output(folder.File(target));
+    TLegacyOutputFile output(folder.File(target), TNewOutputAccess::Umask);
     Put(output, std::string(5000, 'x'));
   }
   EXPECT_EQ(FolderSnapshot(folder.Path()), before);
@@ -72,7 +72,7 @@ TEST(LegacyOutputFile, CommitReplacesAFileKeepingItsPermissionsAndWritesThroughA
   ::chmod(folder.File("target").c_str(), 0640);
   fs::create_symlink("target", folder.File("link"));
   {
-    TLegacyOutputFile output(folder.File("link"));
+    TLegacyOutputFile output(folder.File("link"), TNewOutputAccess::Umask);
     Put(output, "replaced");
     output.Commit();
   }
@@ -100,7 +100,7 @@ TEST(LegacyOutputFile, RefusesTargetsThatCannotBeWrittenBeforeCreatingAnything) 
   };
   for (const auto& c : cases) {
     try {
-      TLegacyOutputFile output(c.Target);
+      TLegacyOutputFile output(c.Target, TNewOutputAccess::Umask);
       ADD_FAILURE() << "accepted " << c.Target;
     } catch (const EFCreateError& e) {
       EXPECT_EQ(e.what(), c.Message);

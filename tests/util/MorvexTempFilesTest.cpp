@@ -38,7 +38,7 @@ TEST(MorvexTempFile, OnlyTheMovedFileAppearsAndItReplacesOnlyItsTarget) {
         Put(again, std::string("result ") + target);
       }
       EXPECT_EQ(FolderSnapshot(folder.Path()).size(), entries + (unnamed ? 0 : 1));
-      temp.MoveOnto(folder.File(target));
+      temp.MoveOnto(folder.File(target), TNewOutputAccess::Umask);
       EXPECT_EQ(temp.Path(), "");
     }
     EXPECT_EQ(FolderSnapshot(folder.Path()), (TSnapshot{{"new", "first result new"},

@@ -1,6 +1,7 @@
 #include "dec/cipher/DECRandom.h"
 
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -51,6 +52,7 @@ class TRandomGenerator {
   TRandomGenerator& operator=(const TRandomGenerator&) = delete;
 
   void Fill(std::uint8_t* out, std::size_t size) {
+    if (::getpid() != pid_) MixInFork();
     for (std::size_t i = 0; i < size; ++i) out[i] = NextByte();
   }
 
@@ -77,6 +79,17 @@ class TRandomGenerator {
   }
 
  private:
+  // A forked child starts with its parent's pool and would draw the parent's IVs, seeds and
+  // names; its own process id and fresh entropy set it apart. The check is made at every
+  // draw rather than in a fork handler, so no way of creating a process escapes it.
+  void MixInFork() {
+    pid_ = ::getpid();
+    std::uint8_t pidBytes[4];
+    StoreLE32(pidBytes, static_cast<std::uint32_t>(pid_));
+    for (std::size_t i = 0; i < sizeof pidBytes; ++i) pool_[i] ^= pidBytes[i];
+    SeedFromClock();
+  }
+
   std::uint8_t NextByte() {
     if (!hash_) hash_ = CreateHash(&THash_SHA256::ClassDesc);
     std::uint8_t counterBytes[4];
@@ -101,6 +114,7 @@ class TRandomGenerator {
 
   std::uint8_t pool_[kPoolSize] = {};
   std::uint32_t counter_ = 0;
+  pid_t pid_ = ::getpid();
   std::unique_ptr<TDECHash> hash_;
 };
 
