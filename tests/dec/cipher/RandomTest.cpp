@@ -1,6 +1,8 @@
 // The SHA-256 pool generator against a reference written from its definition.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -78,6 +80,36 @@ TEST(Random, HooksCarryEveryCall) {
   EXPECT_EQ(gSeenSeedSize, -1);
   DoRandomBuffer = oldBuffer;
   DoRandomSeed = oldSeed;
+}
+
+// A forked child starts with its parent's pool; seeded alike, the two would draw alike.
+TEST(Random, AForkedChildDrawsOtherBytesThanItsParent) {
+  const TBytes seed = RandomTestBytes(64, 3);
+  RandomSeed(seed.data(), static_cast<std::int32_t>(seed.size()));
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const TBytes drawn = RandomBytes(32);
+    const bool sent = ::write(channel[1], drawn.data(), drawn.size()) == 32;
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(channel[1]);
+  const TBytes parent = RandomBytes(32);
+  TBytes fromChild(32);
+  EXPECT_EQ(::read(channel[0], fromChild.data(), fromChild.size()), 32);
+  ::close(channel[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(fromChild, parent);
+  // The parent itself goes on as seeded.
+  TReferenceGenerator reference;
+  reference.Seed(seed);
+  TBytes expected(32);
+  for (std::uint8_t& b : expected) b = reference.Next();
+  EXPECT_EQ(parent, expected);
 }
 
 }  // namespace
