@@ -58,6 +58,14 @@ TChildProcess::TChildProcess(const std::string& program, const std::vector<std::
                          static_cast<rlim_t>(options.FileSizeLimit)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
+    if (options.CoreDumps) {
+      rlimit limit{};
+      if (::getrlimit(RLIMIT_CORE, &limit) != 0) ::_exit(127);
+      limit.rlim_cur = limit.rlim_max;
+      if (::setrlimit(RLIMIT_CORE, &limit) != 0) ::_exit(127);
+    }
+    for (const std::string& entry : options.Environment)
+      if (::putenv(const_cast<char*>(entry.c_str())) != 0) ::_exit(127);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
@@ -97,8 +105,10 @@ bool TChildProcess::ReadUntil(const std::function<bool(const std::string& out)>&
   return true;
 }
 
-void TChildProcess::Kill() {
-  if (pid_ > 0) ::kill(pid_, SIGKILL);
+void TChildProcess::Kill() { Signal(SIGKILL); }
+
+void TChildProcess::Signal(int signal) {
+  if (pid_ > 0) ::kill(pid_, signal);
 }
 
 TChildResult TChildProcess::Finish() {

@@ -16,6 +16,8 @@ struct TChildOptions {
   // Standard output through the pipe of one page; otherwise into a file, so the child never
   // waits for the test (ReadUntil then sees nothing).
   bool OutputThroughPipe = true;
+  bool CoreDumps = false;                     // RLIMIT_CORE raised to its hard limit
+  std::vector<std::string> Environment = {};  // NAME=VALUE entries added to the test's own
 };
 
 struct TChildResult {
@@ -39,6 +41,8 @@ class TChildProcess {
   // ended first.
   bool ReadUntil(const std::function<bool(const std::string& out)>& seen);
   void Kill();
+  void Signal(int signal);
+  pid_t Pid() const { return pid_; }
   // Reads the rest of the output and waits for the end. A child that produces no output
   // for two minutes is killed (ExitStatus -1, Signal SIGKILL).
   TChildResult Finish();

@@ -58,9 +58,8 @@ TChildResult RunOperation(const TOperation& operation, const TReliabilityInputs&
                       CommandLine(operation, inputs, PrepareOutput(folder, existing)), folder,
                       options);
   if (act) {
-    const bool seen = child.ReadUntil([&](const std::string& text) {
-      return ProgressCount(text, task) >= kReportsBeforeActing;
-    });
+    const bool seen = child.ReadUntil(
+        [&](const std::string& text) { return ProgressCount(text, task) >= kReportsBeforeActing; });
     EXPECT_TRUE(seen) << Describe(operation, existing) << ": no progress of " << task;
     if (seen) act(child);
   }
@@ -176,9 +175,8 @@ TEST(Faults, OutputFolderClosedToWriting) {
           RunProgram(MORVEX_CLI_PATH, CommandLine(operation, inputs, folder.File("out")));
       EXPECT_EQ(run.ExitStatus, 1) << operation.Label << "\n" << run.Out << run.Err;
       EXPECT_TRUE(std::regex_match(
-          ErrorLineOf(run.Out),
-          std::regex("Cannot create file \"" + folder.Path() +
-                     "/.*\". (Operation not permitted|Permission denied)")))
+          ErrorLineOf(run.Out), std::regex("Cannot create file \"" + folder.Path() +
+                                           "/.*\". (Operation not permitted|Permission denied)")))
           << operation.Label << ": " << run.Out;
       EXPECT_EQ(Snapshot(folder.Path()), before) << operation.Label;
     }
@@ -196,12 +194,11 @@ TEST(Faults, InputShrinkingWhileItIsRead) {
       fs::copy_file(copy, input, fs::copy_options::overwrite_existing);
       PrepareOutput(folder.Path(), existing);
       const TSnapshot before = Snapshot(folder.Path());
-      const TChildResult result =
-          RunOperation(operation, inputs, folder.Path(), existing, {}, operation.ReadTask,
-                       [&](TChildProcess&) {
-                         const auto size = static_cast<off_t>(fs::file_size(input));
-                         ASSERT_EQ(::truncate(input.c_str(), size / 2), 0);
-                       });
+      const TChildResult result = RunOperation(
+          operation, inputs, folder.Path(), existing, {}, operation.ReadTask, [&](TChildProcess&) {
+            const auto size = static_cast<off_t>(fs::file_size(input));
+            ASSERT_EQ(::truncate(input.c_str(), size / 2), 0);
+          });
       ExpectCleanFailure(result, "Stream read error.*", folder.Path(), before,
                          Describe(operation, existing));
     }
@@ -250,6 +247,41 @@ TEST(Faults, KillInTheMiddleLeavesNoOutputAndNoPlaintext) {
     }
   }
   EXPECT_EQ(Snapshot(inputs.Folder()), inputsBefore);
+}
+
+// Where temporary files must have names (FAT sticks, many network file systems), they hold
+// plaintext or compressed plaintext: Ctrl+C, a kill without -9 or a closed terminal takes
+// them away with the process.
+TEST(Faults, InterruptionRemovesTheNamedTemporaryFiles) {
+  const TReliabilityInputs inputs(8 << 20, 8 << 20);
+  TTempFolder folder;
+  TChildOptions namedTempFiles;
+  namedTempFiles.Environment = {"MORVEX_TEST_NAMED_TEMP_FILES=1"};
+  // The run is caught where a kill would leave its named temporary file behind.
+  const TOperation& first = kFileOperations.front();
+  const TChildResult killed =
+      RunOperation(first, inputs, folder.Path(), false, namedTempFiles, first.WriteTask,
+                   [](TChildProcess& child) { child.Kill(); });
+  ASSERT_EQ(killed.Signal, SIGKILL);
+  ASSERT_NE(Snapshot(folder.Path()), TSnapshot{}) << "no named temporary file to remove";
+  fs::remove_all(folder.Path());
+  fs::create_directory(folder.Path());
+
+  constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  int next = 0;
+  for (const TOperation& operation : kFileOperations) {
+    for (bool existing : {true, false}) {
+      const int signal = kSignals[next++ % 3];
+      PrepareOutput(folder.Path(), existing);
+      const TSnapshot before = Snapshot(folder.Path());
+      const TChildResult result =
+          RunOperation(operation, inputs, folder.Path(), existing, namedTempFiles,
+                       operation.WriteTask, [&](TChildProcess& child) { child.Signal(signal); });
+      const std::string what = Describe(operation, existing) + " " + strsignal(signal);
+      EXPECT_EQ(result.ExitStatus, 128 + signal) << what << "\n" << result.Out;
+      EXPECT_EQ(Snapshot(folder.Path()), before) << what;
+    }
+  }
 }
 
 }  // namespace
