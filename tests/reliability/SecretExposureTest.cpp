@@ -1,0 +1,89 @@
+// What another user of the machine could learn from a running operation: its command line
+// (/proc/PID/cmdline, readable by everyone) and a core file it is made to write.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "reliability/ChildProcess.h"
+#include "reliability/ReliabilityScene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kReportsBeforeLooking = 10;
+constexpr std::size_t kPasswordArgument = 3;  // in CommandLine, after the command word
+
+std::string CommandLineOf(pid_t pid) {
+  return ReadFileText("/proc/" + std::to_string(pid) + "/cmdline");
+}
+
+// Waits until the operation is well under way (the pipe of one page then holds it).
+void AwaitWork(TChildProcess& child, const TOperation& operation) {
+  ASSERT_TRUE(child.ReadUntil([&](const std::string& out) {
+    return ProgressCount(out, operation.WriteTask) >= kReportsBeforeLooking;
+  })) << operation.Label;
+}
+
+bool HoldsCoreFile(const std::string& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("core")) return true;
+  return false;
+}
+
+TEST(SecretExposure, TheCommandLineOfARunningOperationShowsNoPassword) {
+  const TReliabilityInputs inputs(8 << 20, 8 << 20);
+  TTempFolder folder;
+  for (const TOperation& operation : kFileOperations) {
+    const std::vector<std::string> line = CommandLine(operation, inputs, folder.File("out"));
+    if (line.size() <= kPasswordArgument) continue;
+    TChildProcess child(MORVEX_CLI_PATH, line, folder.Path());
+    AwaitWork(child, operation);
+    const std::string shown = CommandLineOf(child.Pid());
+    // Still running, and its command line readable: the word is there, the password not.
+    EXPECT_NE(shown.find(operation.Command), std::string::npos) << operation.Label;
+    EXPECT_EQ(shown.find(line[kPasswordArgument]), std::string::npos)
+        << operation.Label << ": " << shown;
+    child.Kill();
+    child.Finish();
+  }
+}
+
+TEST(SecretExposure, SigquitLeavesNoCoreFile) {
+  if (ReadFileText("/proc/sys/kernel/core_pattern").starts_with("|"))
+    GTEST_SKIP() << "cores go to a helper program here, not into the working folder";
+  TTempFolder folder;
+  TChildOptions cores;
+  cores.CoreDumps = true;
+  {
+    // Whether this machine writes a core at all: a plain program, once it runs.
+    TChildProcess sleeper("/bin/sleep", {"60"}, folder.Path(), cores);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!CommandLineOf(sleeper.Pid()).starts_with("/bin/sleep") &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    sleeper.Signal(SIGQUIT);
+    sleeper.Finish();
+  }
+  if (!HoldsCoreFile(folder.Path())) GTEST_SKIP() << "no core file can be produced here";
+  fs::remove_all(folder.Path());
+  fs::create_directory(folder.Path());
+
+  const TReliabilityInputs inputs(8 << 20, 8 << 20);
+  for (const TOperation& operation : kFileOperations) {
+    const std::vector<std::string> line = CommandLine(operation, inputs, folder.File("out"));
+    if (line.size() <= kPasswordArgument) continue;
+    TChildProcess child(MORVEX_CLI_PATH, line, folder.Path(), cores);
+    AwaitWork(child, operation);
+    child.Signal(SIGQUIT);
+    EXPECT_EQ(child.Finish().Signal, SIGQUIT) << operation.Label;
+    EXPECT_FALSE(HoldsCoreFile(folder.Path())) << operation.Label;
+  }
+}
+
+}  // namespace
