@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <regex>
@@ -46,6 +47,18 @@ TEST(MorvexTempFile, OnlyTheMovedFileAppearsAndItReplacesOnlyItsTarget) {
                                                         {"other", "untouched"}}));
     for (const char* name : {"new", "old", "other"}) std::remove(folder.File(name).c_str());
   });
+}
+
+TEST(MorvexTempFile, OnlyItsOwnerMayOpenItWhateverTheUmask) {
+  TTempFolder folder;
+  const mode_t previous = ::umask(0);
+  ForEachTempFileForm(folder.Path(), [&](bool unnamed) {
+    TMorvexTempFile temp([&] { return NameIn(folder); });
+    struct stat info {};
+    ASSERT_EQ(::fstat(temp.Stream().Handle(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << (unnamed ? "unnamed" : "named");
+  });
+  ::umask(previous);
 }
 
 TEST(MorvexTempFile, WhatIsNotMovedLeavesNothing) {
