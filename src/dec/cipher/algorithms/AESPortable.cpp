@@ -39,34 +39,66 @@ void StorePlanes(TAESPlanes p, std::uint8_t* out, std::size_t count) {
   }
 }
 
-// The round keys of one direction, each repeated in all four blocks of its planes.
-class TRoundKeys {
+// A round key in planes, repeated in all four blocks.
+TAESPlanes SpreadKey(const std::uint8_t* key) {
+  TAESPlanes p = LoadPlanes(key, 1);
+  // Block 0 has bit 0 of every nibble; times 15 copies it to the three bits above.
+  for (std::uint64_t& q : p.Q) q = (q & 0x1111111111111111ULL) * 15;
+  return p;
+}
+
+inline void AddKey(TAESPlanes& p, const TAESPlanes& key) {
+  for (int k = 0; k < 8; ++k) p.Q[k] ^= key.Q[k];
+}
+
+// The round keys of one direction spread once, for a call of many passes; they are key
+// material, so they are wiped after it.
+class TSpreadKeys {
  public:
-  TRoundKeys(const std::uint8_t* keys, int rounds) : FRounds(rounds) {
-    for (int r = 0; r <= rounds; ++r) {
-      FKeys[r] = LoadPlanes(keys + 16 * r, 1);
-      // Block 0 has bit 0 of every nibble; times 15 copies it to the three bits above.
-      for (std::uint64_t& q : FKeys[r].Q) q = (q & 0x1111111111111111ULL) * 15;
-    }
+  TSpreadKeys(const std::uint8_t* keys, int rounds) : FRounds(rounds) {
+    for (int r = 0; r <= rounds; ++r) FKeys[r] = SpreadKey(keys + 16 * r);
   }
-  TRoundKeys(const TRoundKeys&) = delete;
-  TRoundKeys& operator=(const TRoundKeys&) = delete;
-  ~TRoundKeys() { WipeBuffer(FKeys, sizeof(TAESPlanes) * static_cast<std::size_t>(FRounds + 1)); }
+  TSpreadKeys(const TSpreadKeys&) = delete;
+  TSpreadKeys& operator=(const TSpreadKeys&) = delete;
+  ~TSpreadKeys() { WipeBuffer(FKeys, sizeof(TAESPlanes) * static_cast<std::size_t>(FRounds + 1)); }
 
   int Rounds() const { return FRounds; }
-  void Add(TAESPlanes& p, int round) const {
-    for (int k = 0; k < 8; ++k) p.Q[k] ^= FKeys[round].Q[k];
-  }
+  void Add(TAESPlanes& p, int round) const { AddKey(p, FKeys[round]); }
 
  private:
   int FRounds;
   TAESPlanes FKeys[15];
 };
 
+// The round keys spread as each is needed, for a call of a few passes: spreading them all
+// first and wiping them after would cost more than the passes themselves.
+class TByteKeys {
+ public:
+  TByteKeys(const std::uint8_t* keys, int rounds) : FKeys(keys), FRounds(rounds) {}
+  int Rounds() const { return FRounds; }
+  void Add(TAESPlanes& p, int round) const { AddKey(p, SpreadKey(FKeys + 16 * round)); }
+
+ private:
+  const std::uint8_t* FKeys;
+  int FRounds;
+};
+
+// Passes from which spreading the keys once pays for its wipe.
+constexpr std::size_t SpreadOncePasses = 4;
+
+// Runs Body on the round keys at Keys in the form that suits a call of Passes passes.
+template <typename TBody>
+void WithRoundKeys(const std::uint8_t* keys, int rounds, std::size_t passes, TBody body) {
+  if (passes >= SpreadOncePasses)
+    body(TSpreadKeys(keys, rounds));
+  else
+    body(TByteKeys(keys, rounds));
+}
+
 // Encryption, or the equivalent inverse cipher on the inverse round keys (the order of
 // AESDEC: InvShiftRows, InvSubBytes, InvMixColumns, AddRoundKey).
-template <bool Encrypt>
-void Crypt(const TRoundKeys& keys, TAESPlanes& p) {
+template <bool Encrypt, typename TKeys>
+void Crypt(const TKeys& keys, TAESPlanes& p) {
   constexpr int Step = Encrypt ? 1 : 3;
   keys.Add(p, 0);
   for (int r = 1; r <= keys.Rounds(); ++r) {
@@ -86,22 +118,24 @@ void Crypt(const TRoundKeys& keys, TAESPlanes& p) {
 }
 
 // Up to four blocks; In and Out may be the same memory.
-template <bool Encrypt>
-void CryptBatch(const TRoundKeys& keys, const std::uint8_t* in, std::uint8_t* out,
-                std::size_t count) {
+template <bool Encrypt, typename TKeys>
+void CryptBatch(const TKeys& keys, const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
   TAESPlanes p = LoadPlanes(in, count);
   Crypt<Encrypt>(keys, p);
   StorePlanes(p, out, count);
 }
 
+std::size_t Passes(std::size_t blocks) { return (blocks + BatchBlocks - 1) / BatchBlocks; }
+
 template <bool Encrypt>
 void CryptBlocks(const std::uint8_t* schedule, int rounds, const std::uint8_t* in,
                  std::uint8_t* out, std::size_t blocks) {
-  if (blocks == 0) return;
-  const TRoundKeys keys(Encrypt ? schedule : schedule + AESScheduleSize / 2, rounds);
-  for (std::size_t done = 0; done < blocks; done += BatchBlocks)
-    CryptBatch<Encrypt>(keys, in + 16 * done, out + 16 * done,
-                        std::min(BatchBlocks, blocks - done));
+  const std::uint8_t* keys = Encrypt ? schedule : schedule + AESScheduleSize / 2;
+  WithRoundKeys(keys, rounds, Passes(blocks), [&](const auto& roundKeys) {
+    for (std::size_t done = 0; done < blocks; done += BatchBlocks)
+      CryptBatch<Encrypt>(roundKeys, in + 16 * done, out + 16 * done,
+                          std::min(BatchBlocks, blocks - done));
+  });
 }
 
 void EncryptBlocks(const std::uint8_t* schedule, int rounds, const std::uint8_t* in,
@@ -117,33 +151,35 @@ void DecryptBlocks(const std::uint8_t* schedule, int rounds, const std::uint8_t*
 // Each block depends on the one before, so every pass carries a single block.
 void EncryptChain(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
                   const std::uint8_t* in, std::uint8_t* out, std::size_t blocks, bool accumulate) {
-  if (blocks == 0) return;
-  const TRoundKeys keys(schedule, rounds);
-  for (; blocks > 0; --blocks, in += 16, out += 16) {
-    std::uint8_t block[16];
-    for (int i = 0; i < 16; ++i) block[i] = static_cast<std::uint8_t>(in[i] ^ feedback[i]);
-    CryptBatch<true>(keys, block, out, 1);
-    for (int i = 0; i < 16; ++i)
-      feedback[i] = static_cast<std::uint8_t>(accumulate ? feedback[i] ^ out[i] : out[i]);
-  }
+  WithRoundKeys(schedule, rounds, blocks, [&](const auto& roundKeys) {
+    for (std::size_t b = 0; b < blocks; ++b) {
+      std::uint8_t block[16];
+      for (int i = 0; i < 16; ++i)
+        block[i] = static_cast<std::uint8_t>(in[16 * b + i] ^ feedback[i]);
+      std::uint8_t* cipher = out + 16 * b;
+      CryptBatch<true>(roundKeys, block, cipher, 1);
+      for (int i = 0; i < 16; ++i)
+        feedback[i] = static_cast<std::uint8_t>(accumulate ? feedback[i] ^ cipher[i] : cipher[i]);
+    }
+  });
 }
 
 void DecryptChain(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
                   const std::uint8_t* in, std::uint8_t* out, std::size_t blocks, bool accumulate) {
-  if (blocks == 0) return;
-  const TRoundKeys keys(schedule + AESScheduleSize / 2, rounds);
-  for (std::size_t done = 0; done < blocks; done += BatchBlocks) {
-    const std::size_t count = std::min(BatchBlocks, blocks - done);
-    std::uint8_t cipher[BatchBytes];
-    std::memcpy(cipher, in + 16 * done, 16 * count);
-    std::uint8_t* plain = out + 16 * done;
-    CryptBatch<false>(keys, cipher, plain, count);
-    for (std::size_t i = 0; i < 16 * count; ++i) {
-      plain[i] ^= feedback[i % 16];
-      feedback[i % 16] =
-          static_cast<std::uint8_t>(accumulate ? feedback[i % 16] ^ cipher[i] : cipher[i]);
+  WithRoundKeys(schedule + AESScheduleSize / 2, rounds, Passes(blocks), [&](const auto& roundKeys) {
+    for (std::size_t done = 0; done < blocks; done += BatchBlocks) {
+      const std::size_t count = std::min(BatchBlocks, blocks - done);
+      std::uint8_t cipher[BatchBytes];
+      std::memcpy(cipher, in + 16 * done, 16 * count);
+      std::uint8_t* plain = out + 16 * done;
+      CryptBatch<false>(roundKeys, cipher, plain, count);
+      for (std::size_t i = 0; i < 16 * count; ++i) {
+        plain[i] ^= feedback[i % 16];
+        feedback[i % 16] =
+            static_cast<std::uint8_t>(accumulate ? feedback[i % 16] ^ cipher[i] : cipher[i]);
+      }
     }
-  }
+  });
 }
 
 // One 16-byte block through Step, alone in its batch.
