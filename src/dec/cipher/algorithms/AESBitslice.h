@@ -5,6 +5,7 @@
 // of every plane, ShiftRows rotates those fields, and MixColumns rotates whole planes by
 // rows.
 
+#include <bit>
 #include <cstdint>
 
 struct TAESPlanes {
@@ -13,7 +14,7 @@ struct TAESPlanes {
 
 namespace aes_bitslice {
 
-// Exchanges the bits of A selected by High with those of B selected by High >> Shift.
+// Exchanges the bits of A selected by Low << Shift with the bits of B selected by Low.
 inline void SwapBits(std::uint64_t& a, std::uint64_t& b, std::uint64_t low, int shift) {
   const std::uint64_t high = low << shift;
   const std::uint64_t x = (a & low) | ((b & low) << shift);
@@ -53,22 +54,13 @@ inline void Deinterleave(std::uint64_t even, std::uint64_t odd, std::uint32_t co
 }
 
 // Multiplication by x in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1, plane by plane.
-inline TAESPlanes Times2(const TAESPlanes& a) {
-  const std::uint64_t* q = a.Q;
-  return {{q[7], q[0] ^ q[7], q[1], q[2] ^ q[7], q[3] ^ q[7], q[4], q[5], q[6]}};
-}
-
-inline TAESPlanes Xor(const TAESPlanes& a, const TAESPlanes& b) {
-  TAESPlanes r;
-  for (int k = 0; k < 8; ++k) r.Q[k] = a.Q[k] ^ b.Q[k];
-  return r;
-}
-
-// Every byte replaced by the byte Rows rows further down its column (modulo 4).
-inline TAESPlanes RotateRows(const TAESPlanes& a, int rows) {
-  TAESPlanes r;
-  for (int k = 0; k < 8; ++k) r.Q[k] = (a.Q[k] >> (16 * rows)) | (a.Q[k] << (64 - 16 * rows));
-  return r;
+inline void Times2(std::uint64_t a[8]) {
+  const std::uint64_t top = a[7];
+  for (int k = 7; k > 0; --k) a[k] = a[k - 1];
+  a[0] = top;
+  a[1] ^= top;
+  a[3] ^= top;
+  a[4] ^= top;
 }
 
 // Row r takes column c from column c + Step * r (Step 1 encrypts, 3 decrypts).
@@ -85,17 +77,27 @@ inline void ShiftRows(TAESPlanes& p) {
   }
 }
 
-// Column (2, 3, 1, 1): 2 (a_r + a_r+1) + a_r+1 + (a_r+2 + a_r+3).
+// Column (2, 3, 1, 1): 2 (a_r + a_r+1) + a_r+1 + (a_r+2 + a_r+3). Rotating a plane right
+// by 16 bits brings every byte the one of the next row.
 inline void MixColumns(TAESPlanes& p) {
-  const TAESPlanes next = RotateRows(p, 1);
-  const TAESPlanes pair = Xor(p, next);
-  p = Xor(Xor(Times2(pair), next), RotateRows(pair, 2));
+  std::uint64_t pair[8];
+  for (int k = 0; k < 8; ++k) {
+    const std::uint64_t next = std::rotr(p.Q[k], 16);
+    pair[k] = p.Q[k] ^ next;
+    p.Q[k] = next ^ std::rotr(pair[k], 32);
+  }
+  Times2(pair);
+  for (int k = 0; k < 8; ++k) p.Q[k] ^= pair[k];
 }
 
 // The inverse column (14, 11, 13, 9) is (2, 3, 1, 1) times (5, 0, 4, 0), and the latter
 // is a_r + 4 (a_r + a_r+2).
 inline void InvMixColumns(TAESPlanes& p) {
-  p = Xor(p, Times2(Times2(Xor(p, RotateRows(p, 2)))));
+  std::uint64_t opposite[8];
+  for (int k = 0; k < 8; ++k) opposite[k] = p.Q[k] ^ std::rotr(p.Q[k], 32);
+  Times2(opposite);
+  Times2(opposite);
+  for (int k = 0; k < 8; ++k) p.Q[k] ^= opposite[k];
   MixColumns(p);
 }
 
