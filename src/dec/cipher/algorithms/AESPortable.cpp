@@ -39,11 +39,18 @@ void StorePlanes(TAESPlanes p, std::uint8_t* out, std::size_t count) {
   }
 }
 
-// A round key in planes, repeated in all four blocks.
+// A round key in planes, repeated in all four blocks. Transposing a lone block 0 leaves
+// bit k of each byte at the bottom of its lane (columns 0 and 2) or at bit 4 (columns 1
+// and 3), in the slot of block 0; times 15 copies that bit to the other three blocks.
 TAESPlanes SpreadKey(const std::uint8_t* key) {
-  TAESPlanes p = LoadPlanes(key, 1);
-  // Block 0 has bit 0 of every nibble; times 15 copies it to the three bits above.
-  for (std::uint64_t& q : p.Q) q = (q & 0x1111111111111111ULL) * 15;
+  std::uint32_t column[4];
+  for (int c = 0; c < 4; ++c) column[c] = LoadLE32(key + 4 * c);
+  std::uint64_t even, odd;
+  Interleave(column, even, odd);
+  constexpr std::uint64_t LaneBottoms = 0x0101010101010101ULL;
+  TAESPlanes p;
+  for (int k = 0; k < 8; ++k)
+    p.Q[k] = (((even >> k) & LaneBottoms) | (((odd >> k) & LaneBottoms) << 4)) * 15;
   return p;
 }
 
