@@ -1,8 +1,8 @@
 // The portable AES engine: the bitsliced rounds of AESBitslice.h, four blocks per pass, so
 // that no memory index and no branch depends on key or data (a table engine leaks both
 // through the cache). A short batch is padded with zero blocks, which is also how single
-// blocks, SubWord and InvMixRoundKey are served. The schedule keeps the common byte layout;
-// each call spreads the round keys it needs into planes once.
+// blocks, SubWord and InvMixRoundKey are served. The schedule keeps the common byte layout:
+// a call of many passes spreads its round keys into planes once, a short call as it goes.
 #include <algorithm>
 #include <cstring>
 
