@@ -1,7 +1,8 @@
 // The block modes of the cipher framework over 1 MiB with TCipher_AES256, against OpenSSL's
 // nearest published mode in the same run (CTSx and CBCx against CBC, CFBx and CFSx against
 // CFB128, OFBx against OFB, GCM against GCM), and what the AES and GHASH primitives allow
-// for GCM. MORVEX_PORTABLE=1 measures the portable paths.
+// for GCM, and the AES engine itself for 128- and 256-bit keys. MORVEX_PORTABLE=1 measures
+// the portable paths.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -95,6 +96,32 @@ void BM_Primitive_CTR_GHash(benchmark::State& state) {
   CountBytes(state, MessageSize);
 }
 
+// The engine's block functions over 1 MiB in place: independent blocks, or the CBC chain
+// (serial when encrypting). The argument is the key size in bytes.
+void Engine(benchmark::State& state, bool encrypt, bool chain) {
+  alignas(16) std::uint8_t schedule[AESScheduleSize];
+  const TAESEngine& engine = AESSelectEngine();
+  const auto keySize = static_cast<std::size_t>(state.range(0));
+  const int rounds = AESExpandKey(engine, BenchPattern(keySize, 1).data(), keySize, schedule);
+  TBytes data = BenchPattern(MessageSize), feedback = BenchPattern(16, 2);
+  constexpr std::size_t Blocks = MessageSize / 16;
+  for (auto _ : state) {
+    std::uint8_t* p = data.data();
+    if (chain)
+      (encrypt ? engine.EncryptChain : engine.DecryptChain)(schedule, rounds, feedback.data(), p, p,
+                                                            Blocks, false);
+    else
+      (encrypt ? engine.EncryptBlocks : engine.DecryptBlocks)(schedule, rounds, p, p, Blocks);
+    benchmark::DoNotOptimize(p);
+  }
+  CountBytes(state, MessageSize);
+}
+
+void BM_Engine_ECB_Encrypt(benchmark::State& s) { Engine(s, true, false); }
+void BM_Engine_ECB_Decrypt(benchmark::State& s) { Engine(s, false, false); }
+void BM_Engine_CBC_Encrypt(benchmark::State& s) { Engine(s, true, true); }
+void BM_Engine_CBC_Decrypt(benchmark::State& s) { Engine(s, false, true); }
+
 void BM_Primitive_GHash(benchmark::State& state) {
   const TBytes data = BenchPattern(MessageSize);
   TGHashKey key;
@@ -128,4 +155,8 @@ BENCHMARK(BM_GCM_Encode);
 BENCHMARK(BM_OpenSSL_GCM_Encrypt);
 BENCHMARK(BM_Primitive_CTR_GHash);
 BENCHMARK(BM_Primitive_GHash);
+BENCHMARK(BM_Engine_ECB_Encrypt)->Arg(16)->Arg(32);
+BENCHMARK(BM_Engine_ECB_Decrypt)->Arg(16)->Arg(32);
+BENCHMARK(BM_Engine_CBC_Encrypt)->Arg(16)->Arg(32);
+BENCHMARK(BM_Engine_CBC_Decrypt)->Arg(16)->Arg(32);
 BENCHMARK_MAIN();

@@ -1,8 +1,8 @@
 #pragma once
 // GHASH, the authenticator of Galois/Counter Mode: multiplication by a fixed hash key H in
 // GF(2^128) with the bit order and reduction polynomial of NIST SP 800-38D. The key set-up
-// chooses the carry-less-multiply path when the CPU has PCLMULQDQ and otherwise a 4-bit
-// table path whose reduction has no secret-indexed look-ups.
+// chooses the carry-less-multiply path when the CPU has PCLMULQDQ and otherwise a portable
+// path of integer multiplies that indexes no table.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,7 @@ class TGHashKey {
 
  private:
   bool FFast = false;
-  // Portable path: the 16 nibble multiples of H. Fast path: the first four powers of H.
+  // Portable path: the halves of H and their bit reversals. Fast path: the first four powers
+  // of H.
   alignas(16) std::uint64_t FTables[32] = {};
 };

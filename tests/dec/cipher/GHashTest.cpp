@@ -84,7 +84,8 @@ TEST(GHash, SplitCallsEqualOneCall) {
   });
 }
 
-// The tag of AES-256-GCM with a 12-byte vector is GHASH_H(AAD, C) XOR E_K(J0).
+// The tag of AES-256-GCM with a 12-byte vector is GHASH_H(AAD, C) XOR E_K(J0); GHASH takes
+// the message in two calls cut at a point that moves with the seed.
 TEST(GHash, ReproducesOpenSslGcmTags) {
   ForEachCodePath([](const char* path) {
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
@@ -118,7 +119,9 @@ TEST(GHash, ReproducesOpenSslGcmTags) {
       TGHashKey ghash;
       ghash.SetKey(OpenSslEncryptBlock(key, TBlock{}).data());
       TBlock s{};
-      ghash.Absorb(s.data(), message.data(), message.size() / 16);
+      const std::size_t blocks = message.size() / 16, cut = seed * 5 % (blocks + 1);
+      ghash.Absorb(s.data(), message.data(), cut);
+      ghash.Absorb(s.data(), message.data() + 16 * cut, blocks - cut);
       TBlock j0{};
       std::memcpy(j0.data(), iv.data(), 12);
       j0[15] = 1;

@@ -4,7 +4,6 @@
 
 #include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/AESEngines.h"
-#include "dec/cipher/algorithms/AESTables.h"
 #include "platform/ByteOrder.h"
 #include "platform/CpuFeatures.h"
 #include "platform/Exceptions.h"
@@ -29,7 +28,7 @@ int AESExpandKey(const TAESEngine& engine, const std::uint8_t* key, std::size_t 
     std::uint32_t t = w[i - 1];
     if (i % nk == 0) {
       t = engine.SubWord(std::rotr(t, 8)) ^ rcon;
-      rcon = aes_tables::Times2(rcon);
+      rcon = static_cast<std::uint8_t>((rcon << 1) ^ ((rcon >> 7) * 0x1B));  // times x
     } else if (nk > 6 && i % nk == 4) {
       t = engine.SubWord(t);
     }

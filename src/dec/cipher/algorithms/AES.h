@@ -26,7 +26,7 @@ struct TAESEngine {
   void (*DecryptChain)(const std::uint8_t* schedule, int rounds, std::uint8_t feedback[16],
                        const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
                        bool accumulate);
-  // SubWord of the key expansion (four S-box look-ups), on a little-endian word.
+  // SubWord of the key expansion (the S-box on each byte), on a little-endian word.
   std::uint32_t (*SubWord)(std::uint32_t word);
   // InvMixColumns of one round key, in place.
   void (*InvMixRoundKey)(std::uint8_t* roundKey);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "dec/cipher/algorithms/AES.h"
 #include "support/CipherOracles.h"
@@ -125,6 +129,55 @@ TEST(AESPrimitive, ChainedEncryption) {
                                  back.data(), blocks, true);
         EXPECT_EQ(back, data) << path << " n " << blocks;
         EXPECT_EQ(backFeedback, f) << path;
+      }
+    }
+  });
+}
+
+// Random messages cut into random pieces, so that a call holds no block, one, a short
+// batch or many batches, all in place; each direction of ECB and of the CBC chain against
+// OpenSSL over the whole message. The first message holds every byte value, so every
+// S-box entry is met in the first round of both directions.
+TEST(AESPrimitive, SplitCallsMatchOpenSsl) {
+  ForEachCodePath([](const char* path) {
+    std::mt19937 random(17);
+    auto seed = [&random] { return static_cast<std::uint32_t>(random()); };
+    for (std::size_t keySize : {16u, 24u, 32u}) {
+      for (int trial = 0; trial < 10; ++trial) {
+        TBytes data(256);
+        std::iota(data.begin(), data.end(), std::uint8_t{0});
+        if (trial != 0) data = RandomTestBytes(16 * (random() % 70), seed());
+        const std::size_t blocks = data.size() / 16;
+        const TBytes keyBytes = RandomTestBytes(keySize, seed()), iv = RandomTestBytes(16, seed());
+        const TKey key(keyBytes);
+        std::vector<std::size_t> cuts{0, blocks};
+        for (int i = 0; i < 3; ++i) cuts.push_back(random() % (blocks + 1));
+        std::sort(cuts.begin(), cuts.end());
+        auto run = [&](TBytes bytes, auto&& piece) {
+          for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+            piece(bytes.data() + 16 * cuts[i], cuts[i + 1] - cuts[i]);
+          return bytes;
+        };
+        auto ecb = [&](bool encrypt) {
+          return [&key, encrypt](std::uint8_t* p, std::size_t n) {
+            (encrypt ? key.engine->EncryptBlocks : key.engine->DecryptBlocks)(key.schedule,
+                                                                              key.rounds, p, p, n);
+          };
+        };
+        auto cbc = [&key](bool encrypt, TBytes& feedback) {
+          return [&key, encrypt, &feedback](std::uint8_t* p, std::size_t n) {
+            (encrypt ? key.engine->EncryptChain : key.engine->DecryptChain)(
+                key.schedule, key.rounds, feedback.data(), p, p, n, false);
+          };
+        };
+        const std::string where = std::string(path) + " key " + std::to_string(keySize) +
+                                  " blocks " + std::to_string(blocks);
+        EXPECT_EQ(run(data, ecb(true)), OpenSsl(keyBytes, data, true)) << where;
+        EXPECT_EQ(run(data, ecb(false)), OpenSsl(keyBytes, data, false)) << where;
+        TBytes feedback = iv;
+        EXPECT_EQ(run(data, cbc(true, feedback)), OpenSsl(keyBytes, data, true, iv)) << where;
+        feedback = iv;
+        EXPECT_EQ(run(data, cbc(false, feedback)), OpenSsl(keyBytes, data, false, iv)) << where;
       }
     }
   });
