@@ -1,6 +1,7 @@
 #include "dec/cipher/DECGHash.h"
 
 #include "dec/cipher/DECGHashClmul.h"
+#include "dec/cipher/DECGHashWide.h"
 #include "dec/cipher/DECUtil.h"
 #include "platform/ByteOrder.h"
 #include "platform/CpuFeatures.h"
@@ -16,7 +17,8 @@ struct TElement {
   std::uint64_t High, Low;
 };
 
-static_assert(GHashClmulKeyWords <= 32, "the key tables hold both paths");
+static_assert(GHashClmulKeyWords <= 32 && GHashWideKeyWords <= 32,
+              "the key tables hold every path");
 
 TElement LoadElement(const std::uint8_t* p) { return {LoadBE64(p), LoadBE64(p + 8)}; }
 
@@ -74,9 +76,15 @@ TGHashKey::~TGHashKey() { WipeBuffer(FTables, sizeof FTables); }
 
 void TGHashKey::SetKey(const std::uint8_t h[16]) {
   WipeBuffer(FTables, sizeof FTables);
+  FPath = TPath::Portable;
 #if defined(__x86_64__)
-  FFast = CpuFeatures().PCLMULQDQ && CpuFeatures().SSE41;
-  if (FFast) {
+  if (GHashWideAvailable()) {
+    FPath = TPath::Wide;
+    GHashWideSetKey(h, FTables);
+    return;
+  }
+  if (CpuFeatures().PCLMULQDQ && CpuFeatures().SSE41) {
+    FPath = TPath::Clmul;
     GHashClmulSetKey(h, FTables);
     return;
   }
@@ -84,9 +92,17 @@ void TGHashKey::SetKey(const std::uint8_t h[16]) {
   BuildNibbleTable(h, FTables);
 }
 
+const std::uint64_t* TGHashKey::WidePowers() const {
+  return FPath == TPath::Wide ? FTables : nullptr;
+}
+
 void TGHashKey::Absorb(std::uint8_t state[16], const std::uint8_t* data, std::size_t blocks) const {
 #if defined(__x86_64__)
-  if (FFast) {
+  if (FPath == TPath::Wide) {
+    GHashWideAbsorb(FTables, state, data, blocks);
+    return;
+  }
+  if (FPath == TPath::Clmul) {
     GHashClmulAbsorb(FTables, state, data, blocks);
     return;
   }
