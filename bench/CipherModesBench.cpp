@@ -67,6 +67,8 @@ void BM_OFBx_Encode(benchmark::State& s) { Mode(s, cmOFBx, true); }
 void BM_OpenSSL_OFB_Encrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_ofb(), true); }
 void BM_GCM_Encode(benchmark::State& s) { Mode(s, cmGCM, true); }
 void BM_OpenSSL_GCM_Encrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_gcm(), true); }
+void BM_GCM_Decode(benchmark::State& s) { Mode(s, cmGCM, false); }
+void BM_OpenSSL_GCM_Decrypt(benchmark::State& s) { OpenSsl(s, EVP_aes_256_gcm(), false); }
 
 // Counter blocks encrypted 32 at a time, XORed onto the data, then absorbed by GHASH.
 void BM_Primitive_CTR_GHash(benchmark::State& state) {
@@ -153,6 +155,8 @@ BENCHMARK(BM_OFBx_Encode);
 BENCHMARK(BM_OpenSSL_OFB_Encrypt);
 BENCHMARK(BM_GCM_Encode);
 BENCHMARK(BM_OpenSSL_GCM_Encrypt);
+BENCHMARK(BM_GCM_Decode);
+BENCHMARK(BM_OpenSSL_GCM_Decrypt);
 BENCHMARK(BM_Primitive_CTR_GHash);
 BENCHMARK(BM_Primitive_GHash);
 BENCHMARK(BM_Engine_ECB_Encrypt)->Arg(16)->Arg(32);

@@ -31,6 +31,9 @@ TCpuFeatures Detect() {
     f.BMI1 = (b & bit_BMI) != 0;
     f.BMI2 = (b & bit_BMI2) != 0;
     f.AVX512VL = zmmSaved && (b & bit_AVX512F) != 0 && (b & bit_AVX512VL) != 0;
+    f.AVX512BW = f.AVX512VL && (b & bit_AVX512BW) != 0;
+    f.VAES = ymmSaved && (c & bit_VAES) != 0;
+    f.VPCLMULQDQ = ymmSaved && (c & bit_VPCLMULQDQ) != 0;
     f.SHANI = (b & bit_SHA) != 0;
   }
 #endif
@@ -47,6 +50,17 @@ bool& PortableFlag() {
   return forced;
 }
 
+bool& Avx512HiddenFlag() {
+  static bool hidden = false;
+  return hidden;
+}
+
+TCpuFeatures WithoutAvx512(TCpuFeatures f) {
+  f.AVX512VL = false;
+  f.AVX512BW = false;
+  return f;
+}
+
 }  // namespace
 
 const TCpuFeatures& DetectedCpuFeatures() {
@@ -56,8 +70,12 @@ const TCpuFeatures& DetectedCpuFeatures() {
 
 const TCpuFeatures& CpuFeatures() {
   static const TCpuFeatures none;
-  return PortableFlag() ? none : DetectedCpuFeatures();
+  static const TCpuFeatures belowAvx512 = WithoutAvx512(DetectedCpuFeatures());
+  if (PortableFlag()) return none;
+  return Avx512HiddenFlag() ? belowAvx512 : DetectedCpuFeatures();
 }
 
 bool PortableForced() { return PortableFlag(); }
 void SetPortableForced(bool forced) { PortableFlag() = forced; }
+bool Avx512Hidden() { return Avx512HiddenFlag(); }
+void SetAvx512Hidden(bool hidden) { Avx512HiddenFlag() = hidden; }

@@ -152,7 +152,7 @@ void TDECCipherModes::InitAuthentication(const TBytes& iVector) {
   if (FMode != cmGCM) return;
   Engine().Init([this](const std::uint8_t* s, std::uint8_t* d,
                        std::size_t blocks) { DoEncodeBlocks(s, d, blocks); },
-                iVector);
+                iVector, CounterHashMethod());
 }
 
 void TDECCipherModes::Done() {

@@ -54,6 +54,9 @@ class TDECCipherModes : public TDECCipher {
  protected:
   void InitAuthentication(const TBytes& iVector) override;
   void ApplyMode() override;
+  // The cipher's fused counter-mode and GHASH pass for cmGCM, if it has one for this key and
+  // CPU (none by default).
+  virtual TGCM::TCounterHashMethod CounterHashMethod() { return {}; }
 
   virtual void EncodeECBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   virtual void EncodeOFB8(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);

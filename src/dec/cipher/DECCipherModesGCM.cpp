@@ -34,10 +34,12 @@ void TGCM::SetAuthenticationTagBitLength(std::uint32_t bitLength) {
 
 void TGCM::EncryptBlock(const T128 in, T128 out) const { FEncryptionMethod(in, out, 1); }
 
-void TGCM::Init(TEncodeBlocksMethod encryptionMethod, const TBytes& initVector) {
+void TGCM::Init(TEncodeBlocksMethod encryptionMethod, const TBytes& initVector,
+                TCounterHashMethod counterHashMethod) {
   Assert(static_cast<bool>(encryptionMethod), "No encryption method specified");
   std::fill(FCalcAuthenticationTag.begin(), FCalcAuthenticationTag.end(), 0);
   FEncryptionMethod = std::move(encryptionMethod);
+  FCounterHashMethod = std::move(counterHashMethod);
 
   const T128 zero = {};
   T128 h;
@@ -83,9 +85,14 @@ void TGCM::Crypt(const std::uint8_t* source, std::uint8_t* dest, std::int32_t si
   T128 s = {};
   AbsorbPadded(s, FDataToAuthenticate.data(), FDataToAuthenticate.size());
 
+  std::size_t done = 0;
+  const std::uint64_t* widePowers = FHashKey.WidePowers();
+  if (FCounterHashMethod && widePowers != nullptr && length >= 16) {
+    FCounterHashMethod(widePowers, FY, s, source, dest, length / 16, encoding);
+    done = length / 16 * 16;
+  }
   alignas(16) std::uint8_t counters[kBatchBlocks * 16];
   alignas(16) std::uint8_t keyStream[kBatchBlocks * 16];
-  std::size_t done = 0;
   while (done < length) {
     const std::size_t blocks = std::min((length - done + 15) / 16, kBatchBlocks);
     // The counter is the last four bytes of FY, counted big-endian and wrapping there.

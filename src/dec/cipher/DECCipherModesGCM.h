@@ -23,14 +23,22 @@ class TGCM {
   // Encrypts Blocks independent 16-byte blocks (Source and Dest do not overlap).
   using TEncodeBlocksMethod =
       std::function<void(const std::uint8_t* source, std::uint8_t* dest, std::size_t blocks)>;
+  // A cipher's own pass over whole blocks that does the counter mode and the GHASH of the
+  // ciphertext in one (as AESGCMVaesCrypt describes, the cipher supplying its key), for a
+  // hash key on the wide path.
+  using TCounterHashMethod = std::function<void(
+      const std::uint64_t* widePowers, std::uint8_t counter[16], std::uint8_t state[16],
+      const std::uint8_t* source, std::uint8_t* dest, std::size_t blocks, bool encoding)>;
 
   TGCM() = default;
   TGCM(const TGCM&) = delete;
   TGCM& operator=(const TGCM&) = delete;
   ~TGCM();
 
-  // EAssertionFailed "No encryption method specified" without a method.
-  void Init(TEncodeBlocksMethod encryptionMethod, const TBytes& initVector);
+  // EAssertionFailed "No encryption method specified" without a method. The counter-hash
+  // method is optional; it takes the whole blocks when the hash key allows it.
+  void Init(TEncodeBlocksMethod encryptionMethod, const TBytes& initVector,
+            TCounterHashMethod counterHashMethod = {});
   void EncodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   void DecodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
 
@@ -64,4 +72,5 @@ class TGCM {
   TBytes FCalcAuthenticationTag = TBytes(16);
   TBytes FExpectedAuthenticationTag;
   TEncodeBlocksMethod FEncryptionMethod;
+  TCounterHashMethod FCounterHashMethod;
 };

@@ -39,7 +39,7 @@ TEST(GHash, MatchesBitSerialMultiplication) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       const TBlock h = ToBlock(RandomTestBytes(16, seed));
       const TBlock start = ToBlock(RandomTestBytes(16, seed + 1000));
-      const std::size_t blocks = seed % 13;  // covers the 4-block groups and the tail
+      const std::size_t blocks = seed;  // the 4- and 16-block groups and their tails
       const TBytes data = RandomTestBytes(16 * blocks, seed + 2000);
       TGHashKey key;
       key.SetKey(h.data());

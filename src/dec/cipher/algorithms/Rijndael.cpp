@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dec/cipher/DECUtil.h"
+#include "dec/cipher/algorithms/AESGCMVaes.h"
 
 DEC_DEFINE_CIPHER_CLASS(TCipher_Rijndael, TDECFormattedCipher);
 DEC_DEFINE_CIPHER_CLASS(TCipher_AES, TCipher_Rijndael);
@@ -65,4 +66,17 @@ void TCipher_Rijndael::DoEncodeChain(std::uint8_t* feedback, const std::uint8_t*
 void TCipher_Rijndael::DoDecodeChain(std::uint8_t* feedback, const std::uint8_t* source,
                                      std::uint8_t* dest, std::size_t count, bool accumulate) {
   FEngine->DecryptChain(FAdditionalBuffer, FRounds, feedback, source, dest, count, accumulate);
+}
+
+TGCM::TCounterHashMethod TCipher_Rijndael::CounterHashMethod() {
+#if defined(__x86_64__)
+  if (AESGCMVaesAvailable(*FEngine))
+    return
+        [this](const std::uint64_t* widePowers, std::uint8_t* counter, std::uint8_t* state,
+               const std::uint8_t* source, std::uint8_t* dest, std::size_t blocks, bool encoding) {
+          AESGCMVaesCrypt(FAdditionalBuffer, FRounds, widePowers, counter, state, source, dest,
+                          blocks, encoding);
+        };
+#endif
+  return {};
 }

@@ -29,6 +29,8 @@ class TCipher_Rijndael : public TDECFormattedCipher {
                      std::size_t count, bool accumulate) override;
   void DoDecodeChain(std::uint8_t* feedback, const std::uint8_t* source, std::uint8_t* dest,
                      std::size_t count, bool accumulate) override;
+  // VAES with GHASH interleaved, where the CPU has them.
+  TGCM::TCounterHashMethod CounterHashMethod() override;
 
   std::int32_t FRounds = 0;
 

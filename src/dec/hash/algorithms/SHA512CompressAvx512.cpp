@@ -51,6 +51,9 @@ template <int G, int H>
     }
     (std::make_integer_sequence<int, 4>());
   }
+  // The rounds read their words from memory, one load folded into an addition each, rather
+  // than moving them over from the vector registers.
+  asm volatile("" : : "r"(nextWk) : "memory");
   const std::uint64_t* w = wk + 8 * H;
   SHA2Round<0>(s, w[0]);
   SHA2Round<1>(s, w[1]);
