@@ -258,11 +258,11 @@ void PadAndOverwrite(TStream& stream, std::int32_t clusterSize) {
     const std::int64_t padded = (size + clusterSize - 1) / clusterSize * clusterSize;
     try {
       stream.SetSize(padded);
-      stream.Flush();
     } catch (const EStreamError&) {
       // A volume that cannot grow the file still gets its existing bytes overwritten.
     }
   }
+  stream.Flush();
   stream.SetPosition(0);
   WipeStream(stream, 0);
 }

@@ -167,8 +167,8 @@ TEST_F(SecureDeleteTest, EntriesSwappedDuringTheWipeAreLeftAndReported) {
     Write(top + "/other", "x");
     const auto before = ModesAndTimes(victim);
     lines_.clear();
-    SetEntryExaminedHook([&, entry = swapped](const std::string& shown) {
-      if (shown == entry) swap(shown);
+    SetEntryExaminedHook([entry = swapped, swapEntry = swap](const std::string& shown) {
+      if (shown == entry) swapEntry(shown);
     });
     const bool removed = SecureDeleteFolder(top, Recorder());
     SetEntryExaminedHook({});
@@ -247,6 +247,17 @@ TEST(SecureDelete, OverwritePadsToWholeClustersAndRunsFourPasses) {
         {0x55, c.padded}, {0xAA, c.padded}, {0xFF, c.padded}, {0x00, c.padded}};
     EXPECT_EQ(stream.passes, expected);
   }
+}
+
+// A pass the device did not take is a wipe that failed, never one to carry on from.
+TEST(SecureDelete, AFailedSyncFailsTheWipe) {
+  class DeviceThatFails : public TMemoryStream {
+   public:
+    using TMemoryStream::TMemoryStream;
+    void Flush() override { throw EWriteError("Stream write error: Input/output error"); }
+  };
+  DeviceThatFails stream(TBytes(1000, 0x5A));
+  EXPECT_THROW(PadAndOverwrite(stream, 4096), EWriteError);
 }
 
 TEST(SecureDelete, RootFormsAreRefusedBeforeAnythingIsTouched) {
