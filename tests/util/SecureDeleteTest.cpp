@@ -185,6 +185,22 @@ TEST_F(SecureDeleteTest, EntriesSwappedDuringTheWipeAreLeftAndReported) {
   }
 }
 
+// Names of one file that all lie in the tree: the last one left is the file's only name
+// and its data is wiped through it.
+TEST_F(SecureDeleteTest, TheLastNameOfAHardLinkedFileInTheTreeIsWiped) {
+  const std::string top = Path("tree");
+  fs::create_directories(top);
+  Write(top + "/one", "secret");
+  fs::create_hard_link(top + "/one", top + "/two");
+  EXPECT_TRUE(SecureDeleteFolder(top, Recorder()));
+  ASSERT_EQ(lines_.size(), 4u);
+  const bool oneFirst = lines_[1].rfind(top + "/one ", 0) == 0;
+  const std::string first = oneFirst ? "one" : "two";
+  const std::string last = oneFirst ? "two" : "one";
+  EXPECT_EQ(lines_[1], top + "/" + first + " has other hard links: removed, not wiped");
+  EXPECT_EQ(lines_[2], "Delete file: " + top + "/" + last);
+}
+
 // Root may write any file unless it is immutable (chattr +i); others lose the write bit.
 bool MakeUnwritable(const std::string& path) {
   if (::geteuid() != 0) {
