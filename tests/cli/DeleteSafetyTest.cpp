@@ -61,6 +61,15 @@ void BuildJail(const std::string& jail) {
       0);
 }
 
+// The address sanitizer finds the stack's bounds through /proc when an exception is
+// thrown; the jail has no /proc, and mounting one would expose the kernel's settings to a
+// wipe gone wrong.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 struct TRootCase {
   const char* Given;
   bool LiteralForm;
@@ -72,6 +81,7 @@ class RootOfJail : public ::testing::TestWithParam<TRootCase> {};
 // Every spelling of the root is refused with nothing touched. The run sees the jail as
 // "/", so even a wipe that went ahead could reach only the jail.
 TEST_P(RootOfJail, IsRefusedWithNothingTouched) {
+  if (kSanitizedBuild) GTEST_SKIP() << "the address sanitizer needs /proc, which the jail lacks";
   const std::vector<std::string> prefix = MountNamespace(false);
   if (prefix.empty()) GTEST_SKIP() << "no mount namespace for a jail on this system";
   TTempFolder folder;
@@ -80,9 +90,8 @@ TEST_P(RootOfJail, IsRefusedWithNothingTouched) {
   const auto before = FolderSnapshot(jail);
 
   std::vector<std::string> arguments(prefix.begin() + 1, prefix.end());
-  // The sanitizers' leak check reads /proc at exit, which the jail does not have.
-  for (const std::string word : {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "/usr/sbin/chroot",
-                                 jail.c_str(), "/morvex", "DeleteFolder", GetParam().Given})
+  for (const std::string word :
+       {"/usr/sbin/chroot", jail.c_str(), "/morvex", "DeleteFolder", GetParam().Given})
     arguments.push_back(word);
   const TRunResult run = RunProgram(prefix.front(), arguments, "", folder.Path());
 
