@@ -4,6 +4,7 @@
 #include "platform/Console.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
+#include "platform/PrintableText.h"
 #include "platform/Sleep.h"
 #include "util/MorvexCountdown.h"
 #include "util/MorvexSecureDelete.h"
@@ -12,9 +13,11 @@ namespace {
 
 constexpr int kFolderCautionSeconds = 3;
 
+// The caution names the place that will be wiped, after every link on the way.
 void ShowFolderCaution(const std::string& folder) {
+  const std::string resolved = ResolvePath(folder);
   ConsoleWriteLine(SCautionDeleteFolder);
-  ConsoleWriteLine(ExpandFullPath(folder));
+  ConsoleWriteLine(PrintableName(resolved.empty() ? ExpandFullPath(folder) : resolved));
   ConsoleWriteLine("");
   Countdown(SCautionDeleteFolderCountdown_D, kFolderCautionSeconds, ConsoleWrite,
             SleepMilliseconds);
@@ -26,11 +29,13 @@ void ShowFolderCaution(const std::string& folder) {
 // A wipe that did not complete must not look like success.
 void RunDeleteFile(const TCliInvocation& invocation) {
   if (!SecureDeleteFile(invocation.Arg(2), ShowText))
-    throw Exception::CreateFmt(SFileNotDeletedCompletely_S, invocation.Arg(2).c_str());
+    throw Exception::CreateFmt(SFileNotDeletedCompletely_S,
+                               PrintableName(invocation.Arg(2)).c_str());
 }
 
 void RunDeleteFolder(const TCliInvocation& invocation) {
   ShowFolderCaution(invocation.Arg(2));
   if (!SecureDeleteFolder(invocation.Arg(2), ShowText))
-    throw Exception::CreateFmt(SDirectoryNotDeletedCompletely_S, invocation.Arg(2).c_str());
+    throw Exception::CreateFmt(SDirectoryNotDeletedCompletely_S,
+                               PrintableName(invocation.Arg(2)).c_str());
 }

@@ -5,6 +5,7 @@
 #include "dec/cipher/DECCipherBase.h"
 #include "dec/hash/DECHashBase.h"
 #include "platform/Format.h"
+#include "platform/PrintableText.h"
 #include "util/MorvexFileAnalysis.h"
 
 namespace {
@@ -91,7 +92,7 @@ void Morvex4X_PrintFileInfo(const TMV4FileInfo& info, std::vector<std::string>& 
   Add(lines, "Sub-Format: %s", NameOf(kSubFormatNames, p.Mv4FormatVersion));
   Add(lines, "Is compressed folder: %s", FolderText(info).c_str());
   Add(lines, "Data additionally ZLib-compressed: %s", YesNo(info.IsZLibCompressed));
-  Add(lines, "Original filename: %s", name.c_str());
+  Add(lines, "Original filename: %s", PrintableName(name).c_str());
   Add(lines, "Original filesize: %s", size.c_str());
   Add(lines, "Original datetime: %s", date.c_str());
   Add(lines, "Password Encrypted File Name: %s", EncryptedNameText(p).c_str());

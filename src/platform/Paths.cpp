@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -62,6 +63,14 @@ std::string ExpandFullPath(const std::string& path, const std::string& baseDir) 
   for (const std::string& part : parts) full += kDelimiter + part;
   if (full.empty() || (!path.empty() && path.back() == kDelimiter)) full += kDelimiter;
   return full;
+}
+
+std::string ResolvePath(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return "";
+  std::string result = resolved;
+  std::free(resolved);
+  return result;
 }
 
 bool FileExists(const std::string& path) {

@@ -19,6 +19,10 @@ std::string CurrentFolder();
 // empty. A trailing delimiter of Path is kept. Raises EInvalidPath for a NUL character.
 std::string ExpandFullPath(const std::string& path, const std::string& baseDir = "");
 
+// The absolute path of the entry Path names, every symbolic link and "." or ".." resolved;
+// empty when it cannot be resolved.
+std::string ResolvePath(const std::string& path);
+
 // True when the entry exists and is not a folder.
 bool FileExists(const std::string& path);
 // True when the entry exists and is a folder.

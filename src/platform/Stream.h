@@ -18,6 +18,8 @@ class TStream {
   virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
   virtual std::int64_t Size() const = 0;
   virtual void SetSize(std::int64_t newSize) = 0;
+  // Forces written data to the device; a stream without one has nothing to force.
+  virtual void Flush() {}
 
   std::int64_t Position() const {
     return const_cast<TStream*>(this)->Seek(0, TSeekOrigin::soCurrent);
@@ -40,6 +42,8 @@ class TFileStream : public TStream {
   // Raises EFOpenError / EFCreateError with the system's reason when the file cannot be opened.
   // A created file gets Permissions less the umask.
   TFileStream(const std::string& fileName, TFileMode mode, unsigned permissions = 0666);
+  // Takes over a descriptor opened for reading and writing; FileName names it in messages.
+  TFileStream(int fd, const std::string& fileName) : fd_(fd), fileName_(fileName) {}
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -49,8 +53,8 @@ class TFileStream : public TStream {
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
   std::int64_t Size() const override;
   void SetSize(std::int64_t newSize) override;
-  // Forces written data to the device.
-  void Flush();
+  // Raises EWriteError when the device does not take the data.
+  void Flush() override;
   int Handle() const { return fd_; }
   const std::string& FileName() const { return fileName_; }
 

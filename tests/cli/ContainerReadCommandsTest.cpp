@@ -105,6 +105,19 @@ TEST(ContainerReadCommands, EncryptDescribeDecrypt) {
   EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"notes.mvx", "notes.txt"}));
 }
 
+// A stored name is whatever its maker chose: control characters in it reach no terminal.
+TEST(ContainerReadCommands, FileInfoPrintsControlCharactersOfTheStoredNameAsQuestionMarks) {
+  const TTempFolder folder;
+  folder.WriteFile("a\nFile Format: forged\x1b[2J", "data");
+  ASSERT_EQ(
+      RunIn(folder, {"MV50_EnCrypt+", "a\nFile Format: forged\x1b[2J", "a.mvx", "pw"}).ExitStatus,
+      0);
+  const TRunResult info = RunIn(folder, {"MV50_FileInfo", "a.mvx"});
+  EXPECT_NE(info.Out.find("\nOriginal filename: a?File Format: forged?[2J\n"), std::string::npos)
+      << info.Out;
+  EXPECT_EQ(info.Out.find('\x1b'), std::string::npos);
+}
+
 // A folder container cannot be unpacked here: the archive is kept and the command says where.
 TEST(ContainerReadCommands, DecryptOfAFolderNamesTheKeptArchive) {
   const TTempFolder folder;

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include "platform/Stream.h"
+#include "support/FolderSnapshot.h"
 #include "support/TestSupport.h"
 #include "util/MorvexSecureDelete.h"
 
@@ -122,6 +125,82 @@ TEST_F(SecureDeleteTest, LinksInsideATreeNeverReachTheirTargets) {
   EXPECT_EQ(Read(Path("file_target")), "keep too");
 }
 
+// Mode and times of a folder and everything in it, taken without reading a file and
+// after listing the folders: a read or a listing may move an access time.
+std::map<std::string, std::string> ModesAndTimes(const std::string& folder) {
+  std::vector<fs::path> paths{folder};
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) paths.push_back(entry.path());
+  std::map<std::string, std::string> state;
+  for (const fs::path& path : paths) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    state[path.string()] = std::to_string(st.st_mode) + "|" + std::to_string(st.st_mtim.tv_sec) +
+                           "." + std::to_string(st.st_mtim.tv_nsec) + "|" +
+                           std::to_string(st.st_atim.tv_sec) + "." +
+                           std::to_string(st.st_atim.tv_nsec);
+  }
+  return state;
+}
+
+// An entry swapped between its examination and its opening, for a link to a folder
+// outside the tree or for another name of a file outside it, is reported and left; the
+// outside stays exactly as it was and the wipe is incomplete.
+TEST_F(SecureDeleteTest, EntriesSwappedDuringTheWipeAreLeftAndReported) {
+  const std::string victim = Path("victim");
+  fs::create_directories(victim);
+  Write(victim + "/precious", "keep");
+  const std::string top = Path("tree");
+  const std::map<std::string, std::function<void(const std::string&)>> swaps{
+      {top + "/sub",
+       [&](const std::string& entry) {
+         fs::rename(entry, Path("moved"));
+         fs::create_directory_symlink(victim, entry);
+       }},
+      {top + "/file", [&](const std::string& entry) {
+         fs::rename(entry, Path("moved"));
+         fs::create_hard_link(victim + "/precious", entry);
+       }}};
+  for (const auto& [swapped, swap] : swaps) {
+    fs::create_directories(top + "/sub");
+    Write(top + "/sub/inner", "x");
+    Write(top + "/file", "x");
+    Write(top + "/other", "x");
+    const auto before = ModesAndTimes(victim);
+    lines_.clear();
+    SetEntryExaminedHook([entry = swapped, swapEntry = swap](const std::string& shown) {
+      if (shown == entry) swapEntry(shown);
+    });
+    const bool removed = SecureDeleteFolder(top, Recorder());
+    SetEntryExaminedHook({});
+    EXPECT_FALSE(removed) << swapped;
+    EXPECT_EQ(ModesAndTimes(victim), before) << swapped;
+    EXPECT_EQ(FolderSnapshot(victim), (std::map<std::string, std::string>{{"precious", "keep"}}));
+    EXPECT_NE(
+        std::find(lines_.begin(), lines_.end(), swapped + " changed during the wipe: not wiped"),
+        lines_.end())
+        << swapped;
+    EXPECT_FALSE(fs::exists(top + "/other")) << "the rest of the tree still goes";
+    fs::remove_all(top);
+    fs::remove_all(Path("moved"));
+  }
+}
+
+// Names of one file that all lie in the tree: the last one left is the file's only name
+// and its data is wiped through it.
+TEST_F(SecureDeleteTest, TheLastNameOfAHardLinkedFileInTheTreeIsWiped) {
+  const std::string top = Path("tree");
+  fs::create_directories(top);
+  Write(top + "/one", "secret");
+  fs::create_hard_link(top + "/one", top + "/two");
+  EXPECT_TRUE(SecureDeleteFolder(top, Recorder()));
+  ASSERT_EQ(lines_.size(), 4u);
+  const bool oneFirst = lines_[1].rfind(top + "/one ", 0) == 0;
+  const std::string first = oneFirst ? "one" : "two";
+  const std::string last = oneFirst ? "two" : "one";
+  EXPECT_EQ(lines_[1], top + "/" + first + " has other hard links: removed, not wiped");
+  EXPECT_EQ(lines_[2], "Delete file: " + top + "/" + last);
+}
+
 // Root may write any file unless it is immutable (chattr +i); others lose the write bit.
 bool MakeUnwritable(const std::string& path) {
   if (::geteuid() != 0) {
@@ -184,6 +263,17 @@ TEST(SecureDelete, OverwritePadsToWholeClustersAndRunsFourPasses) {
         {0x55, c.padded}, {0xAA, c.padded}, {0xFF, c.padded}, {0x00, c.padded}};
     EXPECT_EQ(stream.passes, expected);
   }
+}
+
+// A pass the device did not take is a wipe that failed, never one to carry on from.
+TEST(SecureDelete, AFailedSyncFailsTheWipe) {
+  class DeviceThatFails : public TMemoryStream {
+   public:
+    using TMemoryStream::TMemoryStream;
+    void Flush() override { throw EWriteError("Stream write error: Input/output error"); }
+  };
+  DeviceThatFails stream(TBytes(1000, 0x5A));
+  EXPECT_THROW(PadAndOverwrite(stream, 4096), EWriteError);
 }
 
 TEST(SecureDelete, RootFormsAreRefusedBeforeAnythingIsTouched) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "dec/cipher/DECXor.h"
 #include "platform/ByteOrder.h"
@@ -9,7 +10,8 @@
 
 namespace {
 constexpr std::uint8_t kWipePatterns[4] = {0x55, 0xAA, 0xFF, 0x00};
-}
+constexpr std::int64_t kWipePieceSize = 1 << 20;
+}  // namespace
 
 void WipeBuffer(void* buffer, std::size_t size) {
   if (size == 0) return;
@@ -28,15 +30,19 @@ void WipeStream(TStream& stream, std::int64_t size) {
     start = position;
     length = std::min(size, total - position);
   }
-  std::uint8_t block[512];
+  // Large pieces keep the system calls few; each pass reaches the device before the next
+  // one, or the page cache would keep only the last and the disk the original.
+  std::vector<std::uint8_t> block(
+      static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, kWipePieceSize)));
   for (std::uint8_t pattern : kWipePatterns) {
-    std::memset(block, pattern, sizeof block);
+    std::fill(block.begin(), block.end(), pattern);
     stream.SetPosition(start);
     for (std::int64_t left = length; left > 0;) {
-      const std::int64_t n = std::min<std::int64_t>(left, sizeof block);
-      stream.WriteBuffer(block, n);
+      const std::int64_t n = std::min<std::int64_t>(left, kWipePieceSize);
+      stream.WriteBuffer(block.data(), n);
       left -= n;
     }
+    stream.Flush();
   }
 }
 

@@ -12,7 +12,8 @@ class TStream;
 // Four full overwrites with 0x55, 0xAA, 0xFF, 0x00; nothing happens when Size is 0.
 void WipeBuffer(void* buffer, std::size_t size);
 // Overwrites a stream region four times: Size <= 0 wipes from 0 to the end, otherwise
-// min(Size, Size() - Position()) bytes from the current position.
+// min(Size, Size() - Position()) bytes from the current position. Each pass is flushed
+// to the device before the next begins.
 void WipeStream(TStream& stream, std::int64_t size = 0);
 // WipeBuffer over the content, then empties the array.
 void WipeBytes(TBytes& bytes);

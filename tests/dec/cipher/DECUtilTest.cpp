@@ -5,7 +5,8 @@
 
 namespace {
 
-// Records every write so a wipe's passes can be checked one by one.
+// Records every write, and how many writes came before each flush, so a wipe's passes
+// can be checked one by one.
 class RecordingStream : public TMemoryStream {
  public:
   using TMemoryStream::TMemoryStream;
@@ -13,7 +14,9 @@ class RecordingStream : public TMemoryStream {
     writes.emplace_back(Position(), count, *static_cast<const std::uint8_t*>(buffer));
     return TMemoryStream::Write(buffer, count);
   }
+  void Flush() override { flushedAfter.push_back(writes.size()); }
   std::vector<std::tuple<std::int64_t, std::int64_t, std::uint8_t>> writes;
+  std::vector<std::size_t> flushedAfter;
 };
 
 TEST(DECUtil, WipeStreamRegions) {
@@ -30,24 +33,26 @@ TEST(DECUtil, WipeStreamRegions) {
       ASSERT_EQ(bytes[i], wiped ? 0x00 : 0x11) << "size " << c.size << " byte " << i;
     }
     EXPECT_EQ(stream.Position(), c.expectedStart + c.expectedLength);
-    // Four passes, in pattern order, each in pieces of at most 512 bytes.
-    std::int64_t written = 0;
-    std::uint8_t lastPattern = 0x55;
-    for (const auto& [at, count, pattern] : stream.writes) {
-      EXPECT_LE(count, 512);
-      if (pattern != lastPattern) {
-        EXPECT_EQ(written % c.expectedLength, 0);
-        lastPattern = pattern;
-      }
-      written += count;
-    }
-    EXPECT_EQ(written, 4 * c.expectedLength);
-    if (c.size == 0) {
-      ASSERT_EQ(stream.writes.size(), 8u);
-      EXPECT_EQ(std::get<1>(stream.writes[0]), 512);
-      EXPECT_EQ(std::get<1>(stream.writes[1]), 488);
-    }
+    // Four passes in pattern order, each one write here and flushed before the next.
+    const std::uint8_t patterns[4] = {0x55, 0xAA, 0xFF, 0x00};
+    ASSERT_EQ(stream.writes.size(), 4u);
+    for (std::size_t pass = 0; pass < 4; ++pass)
+      EXPECT_EQ(stream.writes[pass],
+                std::make_tuple(c.expectedStart, c.expectedLength, patterns[pass]));
+    EXPECT_EQ(stream.flushedAfter, (std::vector<std::size_t>{1, 2, 3, 4}));
   }
+}
+
+// A long stream is written in pieces of 1 MiB: few system calls, bounded memory.
+TEST(DECUtil, WipeStreamWritesInPiecesOfOneMebibyte) {
+  constexpr std::int64_t kMiB = 1 << 20;
+  RecordingStream stream(TBytes(static_cast<std::size_t>(2 * kMiB + 5), 0x11));
+  WipeStream(stream, 0);
+  ASSERT_EQ(stream.writes.size(), 12u);
+  for (std::size_t i = 0; i < 12; ++i)
+    EXPECT_EQ(std::get<1>(stream.writes[i]), i % 3 == 2 ? 5 : kMiB) << i;
+  EXPECT_EQ(stream.flushedAfter, (std::vector<std::size_t>{3, 6, 9, 12}));
+  EXPECT_EQ(stream.Bytes(), TBytes(static_cast<std::size_t>(2 * kMiB + 5), 0));
 }
 
 TEST(DECUtil, WipeBufferAndBytes) {
