@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -45,6 +46,11 @@ std::optional<std::int64_t> FileModificationTimeUtc(const std::string& path) {
   struct stat info {};
   if (!Stat(path, info)) return std::nullopt;
   return static_cast<std::int64_t>(info.st_mtim.tv_sec);
+}
+
+bool SetFileModificationTimeUtc(const std::string& path, std::int64_t seconds) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 std::string ExtractFileName(const std::string& path) {
