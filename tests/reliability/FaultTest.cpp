@@ -59,8 +59,9 @@ TChildResult RunOperation(const TOperation& operation, const TReliabilityInputs&
                       CommandLine(operation, inputs, PrepareOutput(folder, existing)), folder,
                       options);
   if (act) {
-    const bool seen = child.ReadUntil(
-        [&](const std::string& text) { return ProgressCount(text, task) >= kReportsBeforeActing; });
+    const bool seen = child.ReadUntil([&](const std::string& text) {
+      return ProgressCount(text, task) >= kReportsBeforeActing;
+    });
     EXPECT_TRUE(seen) << Describe(operation, existing) << ": no progress of " << task;
     if (seen) act(child);
   }
@@ -176,8 +177,9 @@ TEST(Faults, OutputFolderClosedToWriting) {
           RunProgram(MORVEX_CLI_PATH, CommandLine(operation, inputs, folder.File("out")));
       EXPECT_EQ(run.ExitStatus, 1) << operation.Label << "\n" << run.Out << run.Err;
       EXPECT_TRUE(std::regex_match(
-          ErrorLineOf(run.Out), std::regex("Cannot create file \"" + folder.Path() +
-                                           "/.*\". (Operation not permitted|Permission denied)")))
+          ErrorLineOf(run.Out),
+          std::regex("Cannot create file \"" + folder.Path() +
+                     "/.*\". (Operation not permitted|Permission denied)")))
           << operation.Label << ": " << run.Out;
       EXPECT_EQ(Snapshot(folder.Path()), before) << operation.Label;
     }
@@ -195,11 +197,12 @@ TEST(Faults, InputShrinkingWhileItIsRead) {
       fs::copy_file(copy, input, fs::copy_options::overwrite_existing);
       PrepareOutput(folder.Path(), existing);
       const TSnapshot before = Snapshot(folder.Path());
-      const TChildResult result = RunOperation(
-          operation, inputs, folder.Path(), existing, {}, operation.ReadTask, [&](TChildProcess&) {
-            const auto size = static_cast<off_t>(fs::file_size(input));
-            ASSERT_EQ(::truncate(input.c_str(), size / 2), 0);
-          });
+      const TChildResult result =
+          RunOperation(operation, inputs, folder.Path(), existing, {}, operation.ReadTask,
+                       [&](TChildProcess&) {
+                         const auto size = static_cast<off_t>(fs::file_size(input));
+                         ASSERT_EQ(::truncate(input.c_str(), size / 2), 0);
+                       });
       ExpectCleanFailure(result, "Stream read error.*", folder.Path(), before,
                          Describe(operation, existing));
     }
