@@ -179,7 +179,7 @@ TEST(Faults, OutputFolderClosedToWriting) {
       EXPECT_TRUE(std::regex_match(
           ErrorLineOf(run.Out),
           std::regex("Cannot create file \"" + folder.Path() +
-                     "/.*\". (Operation not permitted|Permission denied)")))
+                     "/out\". (Operation not permitted|Permission denied)")))
           << operation.Label << ": " << run.Out;
       EXPECT_EQ(Snapshot(folder.Path()), before) << operation.Label;
     }
