@@ -20,6 +20,8 @@ constexpr const char* kModes[] = {"cmCTSx", "cmCBCx", "cmCFB8", "cmCFBx", "cmOFB
                                   "cmOFBx", "cmCFS8", "cmCFSx", "cmECBx", "cmGCM"};
 constexpr const char* kPaddings[] = {"pmNone",       "pmPKCS5",    "pmPKCS7",
                                      "pmANSI_X9_23", "pmISO10126", "pmISO7816"};
+// TSAFERVersion, in its order.
+constexpr const char* kVersions[] = {"svSK128", "svSK64", "svSK40", "svK128", "svK64", "svK40"};
 
 std::int32_t Int32Option(const TKitArgs& args, std::string_view name, std::int64_t low,
                          std::int64_t high) {
@@ -27,6 +29,14 @@ std::int32_t Int32Option(const TKitArgs& args, std::string_view name, std::int64
   if (value < low || value > high)
     throw Exception("invalid " + std::string(name.substr(2)) + ": " + *args.Value(name));
   return static_cast<std::int32_t>(value);
+}
+
+// A version by its name, or by its number as before.
+std::int32_t VersionOption(const TKitArgs& args) {
+  const std::string text = args.ValueOr("--version", "");
+  if (!text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9')))
+    return Int32Option(args, "--version", 0, INT32_MAX);
+  return static_cast<std::int32_t>(NameIndex(text, kVersions, "version"));
 }
 
 std::vector<std::int32_t> Pieces(const std::string& list) {
@@ -101,8 +111,7 @@ void RunCipher(const TKitArgs& args) {
   if (args.Value("--rounds") &&
       !cipher->SetRoundsProperty(Int32Option(args, "--rounds", INT32_MIN, INT32_MAX)))
     throw Exception(std::string(cls->Name) + " has no rounds setting");
-  if (args.Value("--version") &&
-      !cipher->SetVersionProperty(Int32Option(args, "--version", 0, INT32_MAX)))
+  if (args.Value("--version") && !cipher->SetVersionProperty(VersionOption(args)))
     throw Exception(std::string(cls->Name) + " has no version setting");
   cipher->Init(*key, iv, static_cast<std::uint8_t>(filler), padding);
   if (const auto aad = args.HexValue("--aad")) cipher->SetDataToAuthenticate(*aad);
@@ -134,8 +143,8 @@ constexpr std::string_view kValueOptions[] = {
 const bool kRegistered = RegisterKitCommand(
     {"cipher",
      "cipher CLASS encode|decode --key HEX [--iv HEX] [--filler HH] [--mode MODE]\n"
-     "      [--padding PAD] [--rounds N] [--version N] [--aad HEX] [--tag-bits N]\n"
-     "      [--expected-tag HEX] [--chunk N] [--pieces A,B,...]",
+     "      [--padding PAD] [--rounds N] [--version svSK128|...|svK40|N] [--aad HEX]\n"
+     "      [--tag-bits N] [--expected-tag HEX] [--chunk N] [--pieces A,B,...]",
      2,
      2,
      kValueOptions,

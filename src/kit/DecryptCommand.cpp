@@ -14,7 +14,7 @@ void RunDecrypt(const TKitArgs& args) {
 }
 
 constexpr std::string_view kFlagOptions[] = {"--progress"};
-const bool kRegistered = RegisterKitCommand({"decrypt", "decrypt IN OUT PASSWORD [--progress]", 3,
-                                             3, {}, kFlagOptions, RunDecrypt});
+const bool kRegistered = RegisterKitCommand(
+    {"decrypt", "decrypt IN OUT PASSWORD [--progress]", 3, 3, {}, kFlagOptions, RunDecrypt});
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dec/cipher/DECRandom.h"
 #include "dec/hash/DECHash.h"
 #include "support/ProgramRunner.h"
@@ -61,13 +63,57 @@ TEST(KitHash, RefusesParametersTheClassLacks) {
   ExpectError(Kit({"hash", "SHA256", "--size", "20"}, "x"), "THash_SHA256 has no selectable size");
   ExpectError(Kit({"hash", "SHA1", "--final-bits", "3"}, "x"), "THash_SHA1 takes no final bits");
   ExpectError(Kit({"hash", "SHA1", "--padding-byte", "1FF"}, "x"), "invalid padding byte: 1FF");
-  ExpectError(Kit({"hash", "THash_Nope"}, "x"), "Class THash_Nope is not registered");
+  ExpectError(Kit({"hash", "THash_Nope"}, "x"),
+              "Class THash_Nope is not registered" + KitAcceptedClasses("hashes"));
 }
 
 TEST(KitHmac, Rfc4231AndMissingKey) {
   ExpectOutput(Kit({"hmac", "SHA256", "--key", "4a656665"}, "what do ya want for nothing?"),
                "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843\n");
   ExpectError(Kit({"hmac", "SHA256"}, "x"), "hmac needs --key HEX");
+}
+
+// The peak memory of morvex-kit over an input of Size bytes on standard input, as the
+// system accounts it for a finished child (python3 is a test dependency anyway).
+long PeakKilobytes(const TTempFolder& folder, const std::vector<std::string>& arguments,
+                   std::int64_t size) {
+  const std::string input = folder.File("input");
+  std::filesystem::resize_file(folder.WriteFile("input", ""), static_cast<std::uintmax_t>(size));
+  std::string script =
+      "import resource, subprocess, sys\n"
+      "with open(sys.argv[1], 'rb') as f:\n"
+      "    subprocess.run(sys.argv[2:], stdin=f, stdout=subprocess.DEVNULL, check=True)\n"
+      "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n";
+  std::vector<std::string> line = {"-c", script, input, MORVEX_KIT_PATH};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  const TRunResult run = RunProgram("/usr/bin/python3", line);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  return std::atol(run.Out.c_str());
+}
+
+// Not a timing test: what stays flat is the memory, however long the input.
+TEST(KitHash, HashAndHmacStreamTheirInput) {
+  const TTempFolder folder;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"hash", "THash_SHA256"},
+        std::vector<std::string>{"hmac", "THash_SHA3_256", "--key", "0102"}}) {
+    const long small = PeakKilobytes(folder, arguments, 1 << 20);
+    const long large = PeakKilobytes(folder, arguments, std::int64_t{256} << 20);
+    EXPECT_GT(small, 0);
+    EXPECT_LT(large - small, 16 * 1024)
+        << arguments[0] << ": " << small << " KiB, then " << large << " KiB";
+  }
+  // Read in pieces, the input still gives the digest and HMAC of all of it, and the final
+  // partial byte is its very last byte.
+  const TBytes data = RandomTestBytes(200001, 7);
+  const std::string text(data.begin(), data.end());
+  THash_SHA3_256 sha3;
+  sha3.SetFinalByteLength(3);
+  ExpectOutput(Kit({"hash", "THash_SHA3_256", "--final-bits", "3"}, text),
+               ToHex(sha3.CalcBytes(data)) + "\n");
+  ExpectOutput(
+      Kit({"hmac", "SHA256", "--key", "0102"}, text),
+      ToHex(TDECHashAuthentication::HMAC(&THash_SHA256::ClassDesc, TBytes{1, 2}, data)) + "\n");
 }
 
 TEST(KitKdf, EachFunctionWithItsOptions) {
