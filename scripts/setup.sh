@@ -6,7 +6,8 @@ packages=(build-essential cmake ninja-build zlib1g-dev)
 for arg in "$@"; do
   case "$arg" in
     --tests) packages+=(libgtest-dev libgmock-dev libssl-dev libcrypto++-dev libbotan-2-dev
-                        libmhash-dev libcrypto++-utils pkg-config python3 python3-pycryptodome python3-bcrypt) ;;
+                        libmhash-dev libcrypto++-utils pkg-config python3 python3-pycryptodome python3-bcrypt
+                        man-db) ;;
     --bench) packages+=(libbenchmark-dev libssl-dev openssl) ;;
     --fuzz) packages+=(clang) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 1 ;;
