@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dec/cipher/DECCipherFormats.h"
 #include "dec/cipher/DECStreamChunk.h"
 #include "kit/KitCommand.h"
+#include "kit/KitStreams.h"
 #include "platform/Stream.h"
 
 namespace {
@@ -74,23 +76,22 @@ TBytes RunPieces(TDECFormattedCipher& cipher, const TBytes& input,
   return output;
 }
 
-TBytes RunStream(TDECFormattedCipher& cipher, const TBytes& input, std::int32_t chunk,
-                 bool encoding) {
+// The whole input through the stream processing in chunks of Chunk bytes.
+void RunStream(TDECFormattedCipher& cipher, TStream& source, TStream& dest, std::int32_t chunk,
+               bool encoding) {
   const std::int32_t saved = StreamChunkSize;
   StreamChunkSize = chunk;
-  TMemoryStream source(input);
-  TMemoryStream dest;
+  const std::int64_t size = source.Size() - source.Position();
   try {
     if (encoding)
-      cipher.EncodeStream(source, dest, source.Size());
+      cipher.EncodeStream(source, dest, size);
     else
-      cipher.DecodeStream(source, dest, source.Size());
+      cipher.DecodeStream(source, dest, size);
   } catch (...) {
     StreamChunkSize = saved;
     throw;
   }
   StreamChunkSize = saved;
-  return dest.Bytes();
 }
 
 void RunCipher(const TKitArgs& args) {
@@ -120,18 +121,24 @@ void RunCipher(const TKitArgs& args) {
   if (const auto expected = args.HexValue("--expected-tag"))
     cipher->SetExpectedAuthenticationResult(*expected);
 
-  const TBytes input = args.Input();
-  const TBytes output =
-      args.Value("--pieces")
-          ? RunPieces(*cipher, input, Pieces(*args.Value("--pieces")), encoding)
-          : RunStream(*cipher, input,
-                      args.Value("--chunk") ? Int32Option(args, "--chunk", INT32_MIN, INT32_MAX)
-                                            : DefaultStreamChunkSize,
-                      encoding);
+  std::optional<TBytes> output;
+  std::optional<TKitResultStream> streamed;
+  if (const auto pieces = args.Value("--pieces")) {
+    output = RunPieces(*cipher, args.Input(), Pieces(*pieces), encoding);
+  } else {
+    TKitInputStream input(args);
+    RunStream(*cipher, input.Stream(), streamed.emplace().Stream(),
+              args.Value("--chunk") ? Int32Option(args, "--chunk", INT32_MIN, INT32_MAX)
+                                    : DefaultStreamChunkSize,
+              encoding);
+  }
   // The MAC runs Done, which also checks an expected tag: finish before printing anything.
   const TBytes mac = mode != cmECBx ? cipher->CalcMACBytes() : TBytes{};
   const TBytes tag = mode == cmGCM ? cipher->CalculatedAuthenticationResult() : TBytes{};
-  WriteResult(args, output);
+  if (output)
+    WriteResult(args, *output);
+  else
+    streamed->Print(args);
   if (mode != cmECBx) WriteNamed("mac", mac);
   if (mode == cmGCM) WriteNamed("tag", tag);
 }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "dec/cipher/DECRandom.h"
 #include "dec/hash/DECHash.h"
 #include "support/ProgramRunner.h"
@@ -73,18 +71,18 @@ TEST(KitHmac, Rfc4231AndMissingKey) {
   ExpectError(Kit({"hmac", "SHA256"}, "x"), "hmac needs --key HEX");
 }
 
-// The peak memory of morvex-kit over an input of Size bytes on standard input, as the
-// system accounts it for a finished child (python3 is a test dependency anyway).
-long PeakKilobytes(const TTempFolder& folder, const std::vector<std::string>& arguments,
-                   std::int64_t size) {
-  const std::string input = folder.File("input");
-  std::filesystem::resize_file(folder.WriteFile("input", ""), static_cast<std::uintmax_t>(size));
-  std::string script =
+// The peak memory of morvex-kit over Mebibytes of zero bytes piped into its standard input,
+// as the system accounts it for a finished child (python3 is a test dependency anyway).
+long PeakKilobytes(const std::vector<std::string>& arguments, int mebibytes) {
+  const std::string script =
       "import resource, subprocess, sys\n"
-      "with open(sys.argv[1], 'rb') as f:\n"
-      "    subprocess.run(sys.argv[2:], stdin=f, stdout=subprocess.DEVNULL, check=True)\n"
+      "child = subprocess.Popen(sys.argv[2:], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)\n"
+      "block = bytes(1 << 20)\n"
+      "for _ in range(int(sys.argv[1])): child.stdin.write(block)\n"
+      "child.stdin.close()\n"
+      "assert child.wait() == 0\n"
       "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n";
-  std::vector<std::string> line = {"-c", script, input, MORVEX_KIT_PATH};
+  std::vector<std::string> line = {"-c", script, std::to_string(mebibytes), MORVEX_KIT_PATH};
   line.insert(line.end(), arguments.begin(), arguments.end());
   const TRunResult run = RunProgram("/usr/bin/python3", line);
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
@@ -92,13 +90,14 @@ long PeakKilobytes(const TTempFolder& folder, const std::vector<std::string>& ar
 }
 
 // Not a timing test: what stays flat is the memory, however long the input.
-TEST(KitHash, HashAndHmacStreamTheirInput) {
-  const TTempFolder folder;
+TEST(KitHash, HashHmacAndCipherStreamTheirInput) {
+  const std::string key(64, '0');
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"hash", "THash_SHA256"},
-        std::vector<std::string>{"hmac", "THash_SHA3_256", "--key", "0102"}}) {
-    const long small = PeakKilobytes(folder, arguments, 1 << 20);
-    const long large = PeakKilobytes(folder, arguments, std::int64_t{256} << 20);
+        std::vector<std::string>{"hmac", "THash_SHA3_256", "--key", "0102"},
+        std::vector<std::string>{"cipher", "AES", "encode", "--key", key, "--mode", "cmCBCx"}}) {
+    const long small = PeakKilobytes(arguments, 1);
+    const long large = PeakKilobytes(arguments, 256);
     EXPECT_GT(small, 0);
     EXPECT_LT(large - small, 16 * 1024)
         << arguments[0] << ": " << small << " KiB, then " << large << " KiB";
