@@ -73,9 +73,12 @@ TEST(KitHmac, Rfc4231AndMissingKey) {
 
 // The peak memory of morvex-kit over Mebibytes of zero bytes piped into its standard input,
 // as the system accounts it for a finished child (python3 is a test dependency anyway).
+// Under AddressSanitizer freed memory is held back for a while; that memory is not the
+// program's, so the sanitizer keeps only a little of it.
 long PeakKilobytes(const std::vector<std::string>& arguments, int mebibytes) {
   const std::string script =
-      "import resource, subprocess, sys\n"
+      "import os, resource, subprocess, sys\n"
+      "os.environ['ASAN_OPTIONS'] = os.environ.get('ASAN_OPTIONS', '') + ':quarantine_size_mb=4'\n"
       "child = subprocess.Popen(sys.argv[2:], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)\n"
       "block = bytes(1 << 20)\n"
       "for _ in range(int(sys.argv[1])): child.stdin.write(block)\n"
