@@ -7,7 +7,7 @@ for arg in "$@"; do
   case "$arg" in
     --tests) packages+=(libgtest-dev libgmock-dev libssl-dev libcrypto++-dev libbotan-2-dev
                         libmhash-dev libcrypto++-utils pkg-config python3 python3-pycryptodome python3-bcrypt
-                        e2fsprogs mount util-linux) ;;
+                        e2fsprogs mount util-linux man-db) ;;
     --bench) packages+=(libbenchmark-dev libssl-dev openssl) ;;
     --fuzz) packages+=(clang) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 1 ;;

@@ -1,5 +1,7 @@
 #include "cli/ConsoleCallbacks.h"
 
+#include <memory>
+
 #include "platform/Console.h"
 #include "platform/Format.h"
 
@@ -27,13 +29,22 @@ std::string ProgressLine(std::int64_t size, std::int64_t pos, const std::string&
   return {};
 }
 
-void ShowProgress(std::int64_t size, std::int64_t pos, const std::string& task,
-                  TMvProgressState state) {
-  ConsoleWrite(ProgressLine(size, pos, task, state));
-}
-
 void ShowText(const std::string& text) { ConsoleWriteLine(text); }
 
-TMvProgressEvent ConsoleProgress() { return ShowProgress; }
+TMvProgressEvent ProgressWithoutRepeats(std::function<void(const std::string&)> write) {
+  auto lastOnLine = std::make_shared<std::string>();
+  return [write = std::move(write), lastOnLine](std::int64_t size, std::int64_t pos,
+                                                const std::string& task, TMvProgressState state) {
+    std::string line = ProgressLine(size, pos, task, state);
+    if (line.empty() || line == *lastOnLine) return;
+    write(line);
+    // A finished step has ended its line: the same text again is a line of its own.
+    *lastOnLine = line.ends_with('\n') ? std::string() : std::move(line);
+  };
+}
+
+TMvProgressEvent ConsoleProgress() {
+  return ProgressWithoutRepeats([](const std::string& line) { ConsoleWrite(line); });
+}
 
 TextProgressCallback ConsoleText() { return ShowText; }

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr const char* kBannerPattern = "%-35s %s";
-constexpr const char* kProductLine = "Halvex Morvex 5.1";
+constexpr const char* kProductName = "Halvex Morvex";
 constexpr const char* kDeveloperCredit = "Developed by the Halvex Morvex team";
 constexpr const char* kWebPage = "https://morvex.halvex.example/";
 
@@ -73,7 +73,7 @@ std::vector<std::string> HelpListingLines(const std::string& programName) {
   };
 
   std::vector<std::string> lines = {
-      FormatText(kBannerPattern, kProductLine,
+      FormatText(kBannerPattern, (std::string(kProductName) + " " + ProductShortVersion()).c_str(),
                  FormatText("Version %s", ProductVersion().c_str()).c_str()),
       FormatText(kBannerPattern, kDeveloperCredit, kWebPage),
       "",

@@ -21,6 +21,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/TextEncoding.h"
+#include "util/MorvexOutputTarget.h"
 #include "util/MorvexSevenZipUtils.h"
 #include "util/MorvexTempFiles.h"
 #include "util/MorvexZLib.h"
@@ -116,10 +117,11 @@ TMV4FileInfo TContainerReader::Run(std::string& outFile, const std::string& pass
 
 void TContainerReader::CreateTargets(const std::string& outFile) {
   if (h_.IsFolder()) {
+    CheckOutputFolderWritable(outFile);
     result_ = std::make_unique<TMorvexTempFile>(
         [&] { return Morvex4X_ArchiveTempName(outFile, h_.ArchiveFormat); });
   } else {
-    const std::string target = WritableOutputTarget(outFile);
+    const std::string target = WritableOutputFile(outFile);
     result_ = std::make_unique<TMorvexTempFile>([&] { return Morvex4X_OutputTempName(target); });
   }
   if (h_.IsZLib())
@@ -284,7 +286,11 @@ void TContainerReader::Decompress() {
 // result is on the disk before it replaces what was there (perhaps the container itself).
 void TContainerReader::PlaceResult(std::string& outFile) {
   if (!h_.IsFolder()) {
+    const std::string target = ResolvedLink(outFile);
     result_->MoveOnto(outFile, TNewOutputAccess::OwnerOnly);
+    // Like tar and 7-Zip, the file gets back the time it had; where the file system or the
+    // file's owner refuses that, the decrypted file itself is still sound.
+    if (h_.OrigTime != -1) SetFileModificationTimeUtc(target, h_.OrigTime);
     return;
   }
   try {

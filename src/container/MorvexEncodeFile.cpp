@@ -21,6 +21,7 @@
 #include "platform/TextEncoding.h"
 #include "util/MorvexBackgroundEntropy.h"
 #include "util/MorvexFileAnalysis.h"
+#include "util/MorvexOutputTarget.h"
 #include "util/MorvexTempFiles.h"
 #include "util/MorvexZLib.h"
 
@@ -251,6 +252,7 @@ void TContainerWriter::Run() {
   const bool isFolder = DirectoryExists(in_);
   if (!isFolder && !FileExists(in_))
     throw Exception::CreateFmt("File or folder %s not found", in_.c_str());
+  WritableOutputFile(out_);
   if (v_ == fvOrsolanExample && !isFolder && FileSizeOf(in_).value_or(0) >= kSubFormat0Limit)
     throw Exception("Files of 4 GiB or more cannot be stored in format version 0");
   const TNameField name(in_, p_);

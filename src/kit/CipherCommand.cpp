@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dec/cipher/DECCipherFormats.h"
 #include "dec/cipher/DECStreamChunk.h"
 #include "kit/KitCommand.h"
+#include "kit/KitStreams.h"
 #include "platform/Stream.h"
 
 namespace {
@@ -20,6 +22,8 @@ constexpr const char* kModes[] = {"cmCTSx", "cmCBCx", "cmCFB8", "cmCFBx", "cmOFB
                                   "cmOFBx", "cmCFS8", "cmCFSx", "cmECBx", "cmGCM"};
 constexpr const char* kPaddings[] = {"pmNone",       "pmPKCS5",    "pmPKCS7",
                                      "pmANSI_X9_23", "pmISO10126", "pmISO7816"};
+// TSAFERVersion, in its order.
+constexpr const char* kVersions[] = {"svSK128", "svSK64", "svSK40", "svK128", "svK64", "svK40"};
 
 std::int32_t Int32Option(const TKitArgs& args, std::string_view name, std::int64_t low,
                          std::int64_t high) {
@@ -27,6 +31,14 @@ std::int32_t Int32Option(const TKitArgs& args, std::string_view name, std::int64
   if (value < low || value > high)
     throw Exception("invalid " + std::string(name.substr(2)) + ": " + *args.Value(name));
   return static_cast<std::int32_t>(value);
+}
+
+// A version by its name, or by its number as before.
+std::int32_t VersionOption(const TKitArgs& args) {
+  const std::string text = args.ValueOr("--version", "");
+  if (!text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9')))
+    return Int32Option(args, "--version", 0, INT32_MAX);
+  return static_cast<std::int32_t>(NameIndex(text, kVersions, "version"));
 }
 
 std::vector<std::int32_t> Pieces(const std::string& list) {
@@ -64,23 +76,22 @@ TBytes RunPieces(TDECFormattedCipher& cipher, const TBytes& input,
   return output;
 }
 
-TBytes RunStream(TDECFormattedCipher& cipher, const TBytes& input, std::int32_t chunk,
-                 bool encoding) {
+// The whole input through the stream processing in chunks of Chunk bytes.
+void RunStream(TDECFormattedCipher& cipher, TStream& source, TStream& dest, std::int32_t chunk,
+               bool encoding) {
   const std::int32_t saved = StreamChunkSize;
   StreamChunkSize = chunk;
-  TMemoryStream source(input);
-  TMemoryStream dest;
+  const std::int64_t size = source.Size() - source.Position();
   try {
     if (encoding)
-      cipher.EncodeStream(source, dest, source.Size());
+      cipher.EncodeStream(source, dest, size);
     else
-      cipher.DecodeStream(source, dest, source.Size());
+      cipher.DecodeStream(source, dest, size);
   } catch (...) {
     StreamChunkSize = saved;
     throw;
   }
   StreamChunkSize = saved;
-  return dest.Bytes();
 }
 
 void RunCipher(const TKitArgs& args) {
@@ -101,8 +112,7 @@ void RunCipher(const TKitArgs& args) {
   if (args.Value("--rounds") &&
       !cipher->SetRoundsProperty(Int32Option(args, "--rounds", INT32_MIN, INT32_MAX)))
     throw Exception(std::string(cls->Name) + " has no rounds setting");
-  if (args.Value("--version") &&
-      !cipher->SetVersionProperty(Int32Option(args, "--version", 0, INT32_MAX)))
+  if (args.Value("--version") && !cipher->SetVersionProperty(VersionOption(args)))
     throw Exception(std::string(cls->Name) + " has no version setting");
   cipher->Init(*key, iv, static_cast<std::uint8_t>(filler), padding);
   if (const auto aad = args.HexValue("--aad")) cipher->SetDataToAuthenticate(*aad);
@@ -111,18 +121,24 @@ void RunCipher(const TKitArgs& args) {
   if (const auto expected = args.HexValue("--expected-tag"))
     cipher->SetExpectedAuthenticationResult(*expected);
 
-  const TBytes input = args.Input();
-  const TBytes output =
-      args.Value("--pieces")
-          ? RunPieces(*cipher, input, Pieces(*args.Value("--pieces")), encoding)
-          : RunStream(*cipher, input,
-                      args.Value("--chunk") ? Int32Option(args, "--chunk", INT32_MIN, INT32_MAX)
-                                            : DefaultStreamChunkSize,
-                      encoding);
+  std::optional<TBytes> output;
+  std::optional<TKitResultStream> streamed;
+  if (const auto pieces = args.Value("--pieces")) {
+    output = RunPieces(*cipher, args.Input(), Pieces(*pieces), encoding);
+  } else {
+    TKitInputStream input(args);
+    RunStream(*cipher, input.Stream(), streamed.emplace().Stream(),
+              args.Value("--chunk") ? Int32Option(args, "--chunk", INT32_MIN, INT32_MAX)
+                                    : DefaultStreamChunkSize,
+              encoding);
+  }
   // The MAC runs Done, which also checks an expected tag: finish before printing anything.
   const TBytes mac = mode != cmECBx ? cipher->CalcMACBytes() : TBytes{};
   const TBytes tag = mode == cmGCM ? cipher->CalculatedAuthenticationResult() : TBytes{};
-  WriteResult(args, output);
+  if (output)
+    WriteResult(args, *output);
+  else
+    streamed->Print(args);
   if (mode != cmECBx) WriteNamed("mac", mac);
   if (mode == cmGCM) WriteNamed("tag", tag);
 }
@@ -134,8 +150,8 @@ constexpr std::string_view kValueOptions[] = {
 const bool kRegistered = RegisterKitCommand(
     {"cipher",
      "cipher CLASS encode|decode --key HEX [--iv HEX] [--filler HH] [--mode MODE]\n"
-     "      [--padding PAD] [--rounds N] [--version N] [--aad HEX] [--tag-bits N]\n"
-     "      [--expected-tag HEX] [--chunk N] [--pieces A,B,...]",
+     "      [--padding PAD] [--rounds N] [--version svSK128|...|svK40|N] [--aad HEX]\n"
+     "      [--tag-bits N] [--expected-tag HEX] [--chunk N] [--pieces A,B,...]",
      2,
      2,
      kValueOptions,

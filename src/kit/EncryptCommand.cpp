@@ -17,7 +17,10 @@ constexpr const char* kModes[] = {"cmCTSx", "cmCBCx", "cmCFB8", "cmCFBx", "cmOFB
                                   "cmOFBx", "cmCFS8", "cmCFSx", "cmECBx", "cmGCM"};
 constexpr const char* kPaddings[] = {"pmNone",       "pmPKCS5",    "pmPKCS7",
                                      "pmANSI_X9_23", "pmISO10126", "pmISO7816"};
-constexpr const char* kKdfs[] = {"kvUnknown", "kvKdf1", "kvKdf2", "kvKdf3", "kvKdfx", "kvPbkdf2"};
+// TKdfVersion by its names, then the same kinds as the kdf command names them.
+constexpr const char* kKdfs[] = {"kvUnknown", "kvKdf1", "kvKdf2", "kvKdf3", "kvKdfx", "kvPbkdf2",
+                                 "KDF1",      "KDF2",   "KDF3",   "KDFx",   "PBKDF2"};
+constexpr std::size_t kKdfVersionCount = 6;
 constexpr const char* kYesNoAuto[] = {"Yes", "No", "Auto"};
 constexpr const char* kNamePolicies[] = {"fpExpose", "fpEncryptWithUserKey", "fpHide"};
 
@@ -52,7 +55,11 @@ TMV4Parameters ParametersOf(const TKitArgs& args) {
     p.HashClass = KitClass<TDECHashClassDesc>(*name, TDECFamily::Hash, &TDECHash::ClassByName);
   if (args.Value("--mode")) p.CipherMode = Named<TCipherMode>(args, "--mode", kModes);
   if (args.Value("--padding")) p.PaddingMode = Named<TPaddingMode>(args, "--padding", kPaddings);
-  if (args.Value("--kdf")) p.KDF = Named<TKdfVersion>(args, "--kdf", kKdfs);
+  if (const auto kdf = args.Value("--kdf")) {
+    const std::size_t index = NameIndex(*kdf, kKdfs, "kdf");
+    p.KDF =
+        static_cast<TKdfVersion>(index < kKdfVersionCount ? index : index - kKdfVersionCount + 1);
+  }
   if (args.Value("--iterations")) p.PBKDF_Iterations = Int32Option(args, "--iterations");
   if (args.Value("--iv-size")) p.IVSizeInBytes = Int32Option(args, "--iv-size");
   if (const auto filler = args.Value("--filler")) {
@@ -98,8 +105,8 @@ const std::string kUsage =
     std::string(
         "encrypt IN OUT PASSWORD [--version 0..5] [--cipher C] [--hash H] [--mode M] [--padding "
         "P]\n"
-        "        [--kdf K] [--iterations N] [--iv-size N] [--filler HH] [--seed-size N] "
-        "[--gcm-tag N]\n"
+        "        [--kdf kvKdf1|...|kvPbkdf2|KDF1|...|PBKDF2] [--iterations N] [--iv-size N]\n"
+        "        [--filler HH] [--seed-size N] [--gcm-tag N]\n"
         "        [--compress Yes|No|Auto] [--name fpExpose|fpHide|fpEncryptWithUserKey]\n"
         "        [--orig-size] [--orig-date] [--archive GUID] [--progress]\n") +
     kKitPasswordNote;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "container/MorvexStreamHMAC.h"
 #include "dec/hash/DECHash.h"
 #include "dec/hash/algorithms/HashRounds.h"
 #include "dec/hash/algorithms/HashSapphire.h"
@@ -42,6 +43,26 @@ bool SetOutputSize(TDECHash& hash, std::uint32_t size) {
 
 constexpr std::int64_t kMaxInt32 = std::numeric_limits<std::int32_t>::max();
 
+// The digest of the input as CalcBytes gives it, read piece by piece. With final bits set the
+// last byte of the input is the partial byte: each piece keeps its last byte back until the
+// next piece shows it was not the last.
+TBytes StreamedDigest(const TKitArgs& args, TDECHash& hash) {
+  const bool finalBits = dynamic_cast<TDECHashBit*>(&hash) != nullptr &&
+                         static_cast<TDECHashBit&>(hash).FinalByteLength() != 0;
+  std::optional<std::uint8_t> held;
+  hash.Init();
+  args.ReadInput([&](TByteView piece) {
+    if (!finalBits) return hash.Calc(piece.data(), static_cast<std::int32_t>(piece.size()));
+    if (piece.empty()) return;
+    if (held) hash.Calc(&*held, 1);
+    hash.Calc(piece.data(), static_cast<std::int32_t>(piece.size() - 1));
+    held = piece.back();
+  });
+  if (held) hash.SetPaddingByte(*held);
+  hash.Done();
+  return hash.DigestAsBytes();
+}
+
 void RunHash(const TKitArgs& args) {
   const TDECHashClass cls = HashClassOf(args.Word(0));
   const auto hash = CreateHash(cls);
@@ -65,14 +86,18 @@ void RunHash(const TKitArgs& args) {
     if (value > 0xFF) throw Exception("invalid padding byte: " + *padding);
     hash->SetPaddingByte(static_cast<std::uint8_t>(value));
   }
-  WriteResult(args, hash->CalcBytes(args.Input()));
+  WriteResult(args, StreamedDigest(args, *hash));
 }
 
 void RunHmac(const TKitArgs& args) {
   const TDECHashClass cls = HashClassOf(args.Word(0));
   const std::optional<TBytes> key = args.HexValue("--key");
   if (!key) throw Exception("hmac needs --key HEX");
-  WriteResult(args, TDECHashAuthentication::HMAC(cls, *key, args.Input()));
+  TStreamHMAC hmac(cls, *key);
+  args.ReadInput([&](TByteView piece) {
+    hmac.Inner().Calc(piece.data(), static_cast<std::int32_t>(piece.size()));
+  });
+  WriteResult(args, hmac.Finish());
 }
 
 enum class TKdf { KDF1, KDF2, KDF3, KDFx, MGF1, MGFx, PBKDF2 };

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "dec/cipher/DECCipherBase.h"
+#include "dec/format/DECFormatBase.h"
+#include "dec/hash/DECHashBase.h"
 #include "platform/AsciiText.h"
 #include "platform/Console.h"
 #include "platform/Exceptions.h"
@@ -75,21 +78,42 @@ std::int64_t DecimalNumber(std::string_view text, std::string_view what) {
   return value;
 }
 
+std::string AcceptedNames(std::span<const std::string> names) {
+  std::string text = " (accepted: ";
+  for (const std::string& name : names) text += (&name == names.data() ? "" : ", ") + name;
+  return text + ")";
+}
+
 std::size_t NameIndex(std::string_view text, std::span<const char* const> names,
                       std::string_view what) {
   for (std::size_t i = 0; i < names.size(); ++i)
     if (AsciiSameText(names[i], text)) return i;
-  throw Exception("unknown " + std::string(what) + " " + std::string(text));
+  const std::vector<std::string> accepted(names.begin(), names.end());
+  throw Exception("unknown " + std::string(what) + " " + std::string(text) +
+                  AcceptedNames(accepted));
+}
+
+const TDECClassList& FamilyRegistry(TDECFamily family) {
+  switch (family) {
+    case TDECFamily::Cipher:
+      return TDECCipher::ClassList();
+    case TDECFamily::Hash:
+      return TDECHash::ClassList();
+    case TDECFamily::Format:
+      break;
+  }
+  return TDECFormat::ClassList();
 }
 
 TDECClass KitClassByName(const std::string& name, TDECFamily family,
                          const std::function<TDECClass(const std::string&)>& classByName) {
   try {
     return classByName(name);
-  } catch (const EDECClassNotRegisteredException&) {
+  } catch (const EDECClassNotRegisteredException& e) {
     const TDECClass known = FindKnownClass(name);
     if (known != nullptr && known->Family == family) return known;
-    throw;
+    throw EDECClassNotRegisteredException(e.what() +
+                                          AcceptedNames(FamilyRegistry(family).GetClassList()));
   }
 }
 
@@ -139,13 +163,17 @@ std::optional<std::int64_t> TKitArgs::NumberValue(std::string_view name) const {
 }
 
 TBytes TKitArgs::Input() const {
-  if (const auto in = HexValue("--in")) return *in;
   TBytes input;
-  std::uint8_t buffer[65536];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin))
-    input.insert(input.end(), buffer, buffer + n);
-  if (std::ferror(stdin)) throw EInOutError("I/O error reading standard input");
+  ReadInput([&](TByteView piece) { input.insert(input.end(), piece.begin(), piece.end()); });
   return input;
+}
+
+void TKitArgs::ReadInput(const std::function<void(TByteView)>& consume) const {
+  if (const auto in = HexValue("--in")) return consume(*in);
+  std::vector<std::uint8_t> buffer(1 << 16);
+  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), stdin))
+    consume(TByteView(buffer.data(), n));
+  if (std::ferror(stdin)) throw EInOutError("I/O error reading standard input");
 }
 
 void WriteResult(const TKitArgs& args, TByteView bytes) {

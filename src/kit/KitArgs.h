@@ -30,14 +30,21 @@ std::uint64_t HexNumber(std::string_view text, std::string_view what);
 // A signed decimal number; raises "invalid <what>: <text>".
 std::int64_t DecimalNumber(std::string_view text, std::string_view what);
 
+// " (accepted: A, B, ...)": what an error about an unknown name adds.
+std::string AcceptedNames(std::span<const std::string> names);
 // The position of Text among Names, compared ignoring ASCII case; raises
-// "unknown <what> <text>". Suits the enumerations written by name (cmCBCx, pmPKCS7, ...).
+// "unknown <what> <text> (accepted: ...)". Suits the enumerations written by name (cmCBCx,
+// pmPKCS7, ...).
 std::size_t NameIndex(std::string_view text, std::span<const char* const> names,
                       std::string_view what);
 
+// The registry of a family's classes.
+const TDECClassList& FamilyRegistry(TDECFamily family);
+
 // A class of one family by name: first the family's ClassByName (short names, full names),
 // then any known class of the family by its full name, so unregistered classes such as
-// TCipher_Rijndael stay reachable. Raises the ClassByName error when both fail.
+// TCipher_Rijndael stay reachable. Raises the ClassByName error, with the registered names,
+// when both fail.
 TDECClass KitClassByName(const std::string& name, TDECFamily family,
                          const std::function<TDECClass(const std::string&)>& classByName);
 // The same, typed: KitClass(name, TDECFamily::Format, &TDECFormat::ClassByName) gives a
@@ -72,6 +79,9 @@ class TKitArgs {
   bool Help() const { return Flag("--help"); }
   // The --in bytes, or everything on standard input.
   TBytes Input() const;
+  // The same bytes handed to Consume piece by piece, so that no more than one piece of
+  // standard input is held at a time.
+  void ReadInput(const std::function<void(TByteView)>& consume) const;
 
  private:
   std::vector<std::string> words_;

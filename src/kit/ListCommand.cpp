@@ -1,8 +1,5 @@
 // list ciphers|hashes|formats: the registered class names in registration order.
 
-#include "dec/cipher/DECCipherBase.h"
-#include "dec/format/DECFormatBase.h"
-#include "dec/hash/DECHashBase.h"
 #include "kit/KitCommand.h"
 #include "platform/Console.h"
 
@@ -10,20 +7,12 @@ namespace {
 
 constexpr const char* kKinds[] = {"ciphers", "hashes", "formats"};
 
-const TDECClassList& Registry(std::size_t kind) {
-  switch (kind) {
-    case 0:
-      return TDECCipher::ClassList();
-    case 1:
-      return TDECHash::ClassList();
-    default:
-      return TDECFormat::ClassList();
-  }
-}
+constexpr TDECFamily kFamilies[] = {TDECFamily::Cipher, TDECFamily::Hash, TDECFamily::Format};
 
 void RunList(const TKitArgs& args) {
   std::string text;
-  for (const std::string& name : Registry(NameIndex(args.Word(0), kKinds, "list")).GetClassList())
+  for (const std::string& name :
+       FamilyRegistry(kFamilies[NameIndex(args.Word(0), kKinds, "list")]).GetClassList())
     text += name + "\n";
   ConsoleWrite(text);
 }

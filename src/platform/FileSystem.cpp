@@ -89,6 +89,11 @@ std::optional<std::int64_t> FileModificationTimeUtc(const std::string& path) {
   return static_cast<std::int64_t>(info.st_mtim.tv_sec);
 }
 
+bool SetFileModificationTimeUtc(const std::string& path, std::int64_t seconds) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 std::string ExtractFileName(const std::string& path) {
   const std::size_t slash = path.rfind(kDelimiter);
   return slash == std::string::npos ? path : path.substr(slash + 1);

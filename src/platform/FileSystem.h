@@ -28,6 +28,9 @@ bool CopyOwnerAndMode(const std::string& model, const std::string& file);
 std::optional<std::int64_t> FileSizeOf(const std::string& path);
 // Seconds since 1970-01-01 00:00 UTC, rounded down (negative before that date).
 std::optional<std::int64_t> FileModificationTimeUtc(const std::string& path);
+// Sets the modification time of Path (links followed) to Seconds since 1970-01-01 00:00 UTC,
+// leaving its access time; false when the system refuses.
+bool SetFileModificationTimeUtc(const std::string& path, std::int64_t seconds);
 
 // The part after the last path delimiter ("" for "dir/").
 std::string ExtractFileName(const std::string& path);

@@ -1,3 +1,9 @@
 #include "util/MorvexVersion.h"
 
-std::string ProductVersion() { return "5.1 (2025-04-07)"; }
+#include "util/MorvexBuildVersion.h"
+
+std::string ProductShortVersion() {
+  return std::to_string(MorvexVersionMajor) + "." + std::to_string(MorvexVersionMinor);
+}
+
+std::string ProductVersion() { return ProductShortVersion() + " (" + MorvexReleaseDate + ")"; }

@@ -26,4 +26,33 @@ TEST(ConsoleProgress, EveryReportIsOneSelfContainedLine) {
         << c.Size << " " << c.Pos;
 }
 
+// Lines, order and format stay; only an update equal to the text already on the line goes.
+TEST(ConsoleProgress, LeavesOutAnUpdateEqualToTheTextOnTheLine) {
+  std::string written;
+  int writes = 0;
+  const TMvProgressEvent progress = ProgressWithoutRepeats([&](const std::string& text) {
+    written += text;
+    ++writes;
+  });
+  using enum TMvProgressState;
+  const auto step = [&](const char* task) {
+    progress(300000, 0, task, Started);
+    for (std::int64_t pos = 0; pos <= 300000; pos += 10) progress(300000, pos, task, Processing);
+    progress(300000, 300000, task, Finished);
+  };
+  step("Encode stream");
+  step("Encode stream");
+  progress(1, 1, "Encode stream", static_cast<TMvProgressState>(3));
+
+  std::string expected;
+  for (int step = 0; step < 2; ++step) {
+    expected += "\r  0.00% ... Encode stream";
+    for (int hundredths = 1; hundredths <= 10000; ++hundredths)
+      expected += ProgressLine(10000, hundredths, "Encode stream", Processing);
+    expected += "\r100.00% ... Encode stream = Done\n";
+  }
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(writes, 2 * 10002);
+}
+
 }  // namespace

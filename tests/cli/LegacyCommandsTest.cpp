@@ -40,9 +40,11 @@ std::string StreamProgress(std::int64_t size, const std::string& task) {
          ProgressLine(size, size, task, Finished);
 }
 
-// The 1.0 formats report each chunk before reading it; one chunk here.
+// The 1.0 formats report each chunk before reading it; one chunk here. A report of the
+// chunk at position 0 repeats the text of the start and is not shown again.
 std::string Mv10Progress(std::int64_t size, std::int64_t bodyStart, const std::string& task) {
-  return ProgressLine(size, 0, task, Started) + ProgressLine(size, bodyStart, task, Processing) +
+  return ProgressLine(size, 0, task, Started) +
+         (bodyStart > 0 ? ProgressLine(size, bodyStart, task, Processing) : "") +
          ProgressLine(size, size, task, Finished);
 }
 
@@ -144,16 +146,11 @@ TEST(LegacyCommands, FailuresPrintTheErrorLineAndLeaveTheFilesAsTheyWere) {
       {{"MV30_DeCrypt", "binary", "", "pw"}, empty},
       {{"MV32_EnCrypt", "binary", "", "pw"}, empty},
       {{"MV32_DeCrypt", "binary", "", "pw"}, empty},
-      {{"MV10_EnCrypt", "text", "out"},
-       ascii,
-       ProgressLine(11, 0, enc10, Started) + ProgressLine(11, 0, enc10, Processing)},
-      {{"MV10_EnCrypt", "text", "existing"},
-       ascii,
-       ProgressLine(11, 0, enc10, Started) + ProgressLine(11, 0, enc10, Processing)},
+      {{"MV10_EnCrypt", "text", "out"}, ascii, ProgressLine(11, 0, enc10, Started)},
+      {{"MV10_EnCrypt", "text", "existing"}, ascii, ProgressLine(11, 0, enc10, Started)},
       {{"MV10_EnCrypt", "long", "existing"},
        ascii,
-       ProgressLine(5000, 0, enc10, Started) + ProgressLine(5000, 0, enc10, Processing) +
-           ProgressLine(5000, 4096, enc10, Processing)},
+       ProgressLine(5000, 0, enc10, Started) + ProgressLine(5000, 4096, enc10, Processing)},
       {{"MV10_DeCrypt", "nine", "out"}, notMv10},
       {{"MV10_DeCrypt", "seven", "out"}, notMv10},
       {{"MV10_DeCrypt", "badsignature", "existing"}, notMv10},

@@ -61,13 +61,61 @@ TEST(KitHash, RefusesParametersTheClassLacks) {
   ExpectError(Kit({"hash", "SHA256", "--size", "20"}, "x"), "THash_SHA256 has no selectable size");
   ExpectError(Kit({"hash", "SHA1", "--final-bits", "3"}, "x"), "THash_SHA1 takes no final bits");
   ExpectError(Kit({"hash", "SHA1", "--padding-byte", "1FF"}, "x"), "invalid padding byte: 1FF");
-  ExpectError(Kit({"hash", "THash_Nope"}, "x"), "Class THash_Nope is not registered");
+  ExpectError(Kit({"hash", "THash_Nope"}, "x"),
+              "Class THash_Nope is not registered" + KitAcceptedClasses("hashes"));
 }
 
 TEST(KitHmac, Rfc4231AndMissingKey) {
   ExpectOutput(Kit({"hmac", "SHA256", "--key", "4a656665"}, "what do ya want for nothing?"),
                "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843\n");
   ExpectError(Kit({"hmac", "SHA256"}, "x"), "hmac needs --key HEX");
+}
+
+// The peak memory of morvex-kit over Mebibytes of zero bytes piped into its standard input,
+// as the system accounts it for a finished child (python3 is a test dependency anyway).
+// Under AddressSanitizer freed memory is held back for a while; that memory is not the
+// program's, so the sanitizer keeps only a little of it.
+long PeakKilobytes(const std::vector<std::string>& arguments, int mebibytes) {
+  const std::string script =
+      "import os, resource, subprocess, sys\n"
+      "os.environ['ASAN_OPTIONS'] = os.environ.get('ASAN_OPTIONS', '') + ':quarantine_size_mb=4'\n"
+      "child = subprocess.Popen(sys.argv[2:], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)\n"
+      "block = bytes(1 << 20)\n"
+      "for _ in range(int(sys.argv[1])): child.stdin.write(block)\n"
+      "child.stdin.close()\n"
+      "assert child.wait() == 0\n"
+      "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n";
+  std::vector<std::string> line = {"-c", script, std::to_string(mebibytes), MORVEX_KIT_PATH};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  const TRunResult run = RunProgram("/usr/bin/python3", line);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  return std::atol(run.Out.c_str());
+}
+
+// Not a timing test: what stays flat is the memory, however long the input.
+TEST(KitHash, HashHmacAndCipherStreamTheirInput) {
+  const std::string key(64, '0');
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"hash", "THash_SHA256"},
+        std::vector<std::string>{"hmac", "THash_SHA3_256", "--key", "0102"},
+        std::vector<std::string>{"cipher", "AES", "encode", "--key", key, "--mode", "cmCBCx"}}) {
+    const long small = PeakKilobytes(arguments, 1);
+    const long large = PeakKilobytes(arguments, 256);
+    EXPECT_GT(small, 0);
+    EXPECT_LT(large - small, 16 * 1024)
+        << arguments[0] << ": " << small << " KiB, then " << large << " KiB";
+  }
+  // Read in pieces, the input still gives the digest and HMAC of all of it, and the final
+  // partial byte is its very last byte.
+  const TBytes data = RandomTestBytes(200001, 7);
+  const std::string text(data.begin(), data.end());
+  THash_SHA3_256 sha3;
+  sha3.SetFinalByteLength(3);
+  ExpectOutput(Kit({"hash", "THash_SHA3_256", "--final-bits", "3"}, text),
+               ToHex(sha3.CalcBytes(data)) + "\n");
+  ExpectOutput(
+      Kit({"hmac", "SHA256", "--key", "0102"}, text),
+      ToHex(TDECHashAuthentication::HMAC(&THash_SHA256::ClassDesc, TBytes{1, 2}, data)) + "\n");
 }
 
 TEST(KitKdf, EachFunctionWithItsOptions) {

@@ -55,6 +55,26 @@ TEST(KitCipher, PiecesStreamsAndPadding) {
   EXPECT_EQ(back.Out.substr(0, 91), input + "\n");
 }
 
+// The TSAFERVersion names, in any case, choose what their numbers choose.
+TEST(KitCipher, SaferVersionByNameOrNumber) {
+  const char* names[] = {"svSK128", "SVSK64", "svsk40", "svK128", "svk64", "SVK40"};
+  std::vector<std::string> outputs;
+  for (int number = 0; number < 6; ++number) {
+    const std::vector<std::string> common = {"cipher",           "SAFER",    "encode", "--key",
+                                             "0123456789abcdef", "--mode",   "cmECBx", "--in",
+                                             "0011223344556677", "--version"};
+    std::vector<std::string> byName = common, byNumber = common;
+    byName.push_back(names[number]);
+    byNumber.push_back(std::to_string(number));
+    const TRunResult run = Kit(byName);
+    EXPECT_EQ(run.ExitStatus, 0) << names[number] << run.Err;
+    EXPECT_EQ(run.Out, Kit(byNumber).Out) << names[number];
+    outputs.push_back(run.Out);
+  }
+  EXPECT_NE(outputs[0], outputs[3]);  // SK-128 and K-128 differ
+  EXPECT_NE(outputs[1], outputs[4]);
+}
+
 TEST(KitCipher, Errors) {
   const struct {
     std::vector<std::string> Arguments;
@@ -62,7 +82,12 @@ TEST(KitCipher, Errors) {
   } cases[] = {
       {{"cipher", "AES", "encode", "--in", "00"}, "ERROR: option --key is required\n"},
       {{"cipher", "AES", "encode", "--key", "01", "--mode", "cmXYZ"},
-       "ERROR: unknown mode cmXYZ\n"},
+       "ERROR: unknown mode cmXYZ (accepted: cmCTSx, cmCBCx, cmCFB8, cmCFBx, cmOFB8, cmOFBx, "
+       "cmCFS8, cmCFSx, cmECBx, cmGCM)\n"},
+      {{"cipher", "SAFER", "encode", "--key", "01", "--in", "00", "--version", "svSK96"},
+       "ERROR: unknown version svSK96 (accepted: svSK128, svSK64, svSK40, svK128, svK64, svK40)\n"},
+      {{"cipher", "SAFER", "encode", "--key", "01", "--in", "00", "--version", "-1"},
+       "ERROR: invalid version: -1\n"},
       {{"cipher", "AES", "encode", "--key", "01", "--in", "00", "--pieces", "2"},
        "ERROR: the pieces are longer than the input\n"},
       {{"cipher", "Null", "encode", "--key", "", "--rounds", "3", "--in", "00"},

@@ -61,6 +61,27 @@ TEST(KitEncrypt, OlderSubFormatsPasswordFromStandardInputAndProgress) {
   EXPECT_EQ(std::string(back.Data.begin(), back.Data.end()), "some text");
 }
 
+// The kdf command's names choose the same kinds as the kv names.
+TEST(KitEncrypt, KeyDerivationByEitherName) {
+  TTempFolder folder;
+  folder.WriteFile("in.txt", "x");
+  for (const auto& [kv, kdf] : {std::pair{"kvKdf1", "kdf1"},
+                                {"kvKdf2", "KDF2"},
+                                {"kvKdf3", "KDF3"},
+                                {"kvKdfx", "KDFx"},
+                                {"kvPbkdf2", "PBKDF2"}}) {
+    std::vector<std::string> infos;
+    for (const char* name : {kv, kdf}) {
+      std::vector<std::string> line = {"in.txt", name, "pw", "--kdf", name};
+      if (std::string(kv) == "kvPbkdf2") line.insert(line.end(), {"--iterations", "3"});
+      ASSERT_EQ(Kit(folder, line).ExitStatus, 0) << name;
+      infos.push_back(RunProgram(MORVEX_KIT_PATH, {"info", folder.File(name)}).Out);
+    }
+    EXPECT_EQ(infos[0], infos[1]) << kdf;
+    EXPECT_NE(infos[0].find("Key Derivation Algorithm: "), std::string::npos);
+  }
+}
+
 TEST(KitEncrypt, RefusalsCarryTheirMessages) {
   TTempFolder folder;
   folder.WriteFile("in.txt", "x");
@@ -68,7 +89,13 @@ TEST(KitEncrypt, RefusalsCarryTheirMessages) {
     std::vector<std::string> Arguments;
     std::string Message;
   } cases[] = {
-      {{"in.txt", "out", "pw", "--mode", "cmXYZ"}, "unknown mode cmXYZ"},
+      {{"in.txt", "out", "pw", "--mode", "cmXYZ"},
+       "unknown mode cmXYZ (accepted: cmCTSx, cmCBCx, cmCFB8, cmCFBx, cmOFB8, cmOFBx, cmCFS8, "
+       "cmCFSx, cmECBx, cmGCM)"},
+      {{"in.txt", "out", "pw", "--kdf", "MGF1"},
+       "unknown kdf MGF1 (accepted: kvUnknown, kvKdf1, kvKdf2, kvKdf3, kvKdfx, kvPbkdf2, KDF1, "
+       "KDF2, "
+       "KDF3, KDFx, PBKDF2)"},
       {{"in.txt", "out", "pw", "--version", "6"}, "--version must be between 0 and 5"},
       {{"in.txt", "out", "pw", "--version", "1", "--hash", "SHA256"},
        "Hash not accepted in MV40 version"},

@@ -54,7 +54,7 @@ TEST(KitLegacyCipher, SequencesInEcbAndRoundTripsInEveryOtherMode) {
 TEST(KitLegacyCipher, KeyRefusals) {
   const struct {
     std::vector<std::string> Arguments;
-    const char* Err;
+    std::string Err;
   } cases[] = {
       {{"cipher", "HlxMorvex21", "encode", "--key", HexOf("0"), "--in", "00"},
        "ERROR: Key must be a number between 1 and 255\n"},
@@ -67,7 +67,8 @@ TEST(KitLegacyCipher, KeyRefusals) {
       {{"cipher", "HlxMorvex32", "encode", "--key", "01", "--mode", "cmGCM", "--in", "00"},
        "ERROR: Block size must be 128 bit for selected mode cmGCM\n"},
       {{"cipher", "RepeatingXorSequence", "encode", "--key", "01", "--in", "00"},
-       "ERROR: Class RepeatingXorSequence is not registered\n"},
+       "ERROR: Class RepeatingXorSequence is not registered" + KitAcceptedClasses("ciphers") +
+           "\n"},
   };
   for (const auto& c : cases) {
     const TRunResult run = Kit(c.Arguments);

@@ -75,7 +75,8 @@ TEST(KitList, PrintsEachRegistryInRegistrationOrder) {
   const TRunResult formats = Kit({"list", "formats"});
   ExpectOutput(formats, Lines(TDECFormat::ClassList().GetClassList()), "formats");
   EXPECT_TRUE(formats.Out.starts_with("TFormat_Copy\nTFormat_HEX\n")) << formats.Out;
-  ExpectError(Kit({"list", "tables"}), "unknown list tables", "list");
+  ExpectError(Kit({"list", "tables"}), "unknown list tables (accepted: ciphers, hashes, formats)",
+              "list");
 }
 
 TEST(KitFormat, EncodesDecodesAndValidatesTheInput) {
@@ -97,11 +98,13 @@ TEST(KitFormat, EncodesDecodesAndValidatesTheInput) {
 
   const struct {
     std::vector<std::string> Arguments;
-    const char* Message;
+    std::string Message;
   } errors[] = {
-      {{"format", "Base16", "encode"}, "Class Base16 is not registered"},
-      {{"format", "TCipher_Null", "encode"}, "Class TCipher_Null is not registered"},
-      {{"format", "HEX", "frob"}, "unknown format action frob"},
+      {{"format", "Base16", "encode"},
+       "Class Base16 is not registered" + KitAcceptedClasses("formats")},
+      {{"format", "TCipher_Null", "encode"},
+       "Class TCipher_Null is not registered" + KitAcceptedClasses("formats")},
+      {{"format", "HEX", "frob"}, "unknown format action frob (accepted: encode, decode, valid)"},
       {{"format", "HEX"}, "usage: morvex-kit format CLASS encode|decode|valid"},
   };
   for (const auto& e : errors) ExpectError(Kit(e.Arguments, "00"), e.Message, e.Arguments[1]);
@@ -122,7 +125,10 @@ TEST(KitErrors, ClearMessagesAndExitStatusOne) {
       {{"identity", "x", "--base", "11112222333344445"}, "invalid --base: 11112222333344445"},
       {{"identity", "x", "--legacy", "--legacy"}, "option --legacy is given twice"},
       {{"identity", "x", "--key", "00"}, "unknown option --key"},
-      {{"crc", "CRC_99"}, "unknown CRC type CRC_99"},
+      {{"crc", "CRC_99"},
+       "unknown CRC type CRC_99 (accepted: CRC_8, CRC_10, CRC_12, CRC_16, CRC_16CCITT, "
+       "CRC_16XModem, CRC_24, CRC_32, CRC_32CCITT, CRC_32ZModem, CRC_8ATMHEC, CRC_8SMBus, "
+       "CRC_15CAN, CRC_16ZMODEM)"},
       {{"crc", "CRC_8", "--in", "123"}, "invalid hexadecimal --in: 123"},
       {{"crc", "CRC_8", "--in", "zz"}, "invalid hexadecimal --in: zz"},
   };

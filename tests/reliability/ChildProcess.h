@@ -61,3 +61,8 @@ class TChildProcess {
 
 // Number of progress reports of Task in Out.
 std::size_t ProgressCount(const std::string& out, const std::string& task);
+
+// Progress reports seen before a test acts on a running operation: it is well under way, and
+// the pipe of one page holds it long before it could finish. Only distinct texts are
+// printed: the compression of 8 MiB shows one per MiB.
+inline constexpr std::size_t kReportsWellUnderWay = 5;

@@ -29,9 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPreviousOutput = "the output of an earlier run\n";
-// Progress reports seen before the test acts: the operation is well under way, and the
-// pipe of one page holds it long before it could finish.
-constexpr std::size_t kReportsBeforeActing = 10;
 
 // Folder/out, holding an earlier output or not there at all.
 std::string PrepareOutput(const std::string& folder, bool existing) {
@@ -59,7 +56,7 @@ TChildResult RunOperation(const TOperation& operation, const TReliabilityInputs&
                       options);
   if (act) {
     const bool seen = child.ReadUntil(
-        [&](const std::string& text) { return ProgressCount(text, task) >= kReportsBeforeActing; });
+        [&](const std::string& text) { return ProgressCount(text, task) >= kReportsWellUnderWay; });
     EXPECT_TRUE(seen) << Describe(operation, existing) << ": no progress of " << task;
     if (seen) act(child);
   }
@@ -176,7 +173,7 @@ TEST(Faults, OutputFolderClosedToWriting) {
       EXPECT_EQ(run.ExitStatus, 1) << operation.Label << "\n" << run.Out << run.Err;
       EXPECT_TRUE(std::regex_match(
           ErrorLineOf(run.Out), std::regex("Cannot create file \"" + folder.Path() +
-                                           "/.*\". (Operation not permitted|Permission denied)")))
+                                           "/out\". (Operation not permitted|Permission denied)")))
           << operation.Label << ": " << run.Out;
       EXPECT_EQ(Snapshot(folder.Path()), before) << operation.Label;
     }

@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kReportsBeforeLooking = 10;
 constexpr std::size_t kPasswordArgument = 3;  // in CommandLine, after the command word
 
 std::string CommandLineOf(pid_t pid) {
@@ -26,7 +25,7 @@ std::string CommandLineOf(pid_t pid) {
 // Waits until the operation is well under way (the pipe of one page then holds it).
 void AwaitWork(TChildProcess& child, const TOperation& operation) {
   ASSERT_TRUE(child.ReadUntil([&](const std::string& out) {
-    return ProgressCount(out, operation.WriteTask) >= kReportsBeforeLooking;
+    return ProgressCount(out, operation.WriteTask) >= kReportsWellUnderWay;
   })) << operation.Label;
 }
 

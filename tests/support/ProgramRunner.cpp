@@ -77,3 +77,12 @@ TRunResult RunProgram(const std::string& program, const std::vector<std::string>
   result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
+
+std::string KitAcceptedClasses(const std::string& kind) {
+  const std::string listed = RunProgram(MORVEX_KIT_PATH, {"list", kind}).Out;
+  std::string names;
+  for (std::size_t start = 0, end; (end = listed.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    names += (names.empty() ? "" : ", ") + listed.substr(start, end - start);
+  return " (accepted: " + names + ")";
+}

@@ -39,3 +39,7 @@ struct TRunResult {
 TRunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& stdinText = "", const std::string& workDir = "",
                       const std::string& argv0 = "");
+
+// What morvex-kit adds to an error about an unknown class name: " (accepted: " and the
+// names `morvex-kit list Kind` prints, separated by ", ", then ")".
+std::string KitAcceptedClasses(const std::string& kind);

@@ -12,20 +12,18 @@ constexpr std::string_view HexLTable{"0123456789abcdefhX$ ABCDEFHx()[]{},;:-_/\\
 constexpr std::int16_t NotAccepted = -1;
 constexpr std::int16_t Separator = 16;
 
-// Positions 0-15 of the table are the digits, the following ones up to the space are
-// separators; both compare ignoring ASCII case, so every table accepts digits in either
-// case and 0x, $ and spaces.
+// The table's search: the character itself among positions 0-18, then its upper-case
+// form among the digits 0-15. With the upper-case table that accepts digits in either case
+// and X, x, $ and the space as separators; with the lower-case one only lower-case digits
+// and h, X and $.
 TCharPositions HexCharValues(std::string_view table) {
-  const auto spaceAt = static_cast<std::int32_t>(table.find(' '));
+  const TByteView bytes(reinterpret_cast<const std::uint8_t*>(table.data()), table.size());
   TCharPositions values;
-  values.fill(NotAccepted);
   for (int b = 0; b < 256; ++b) {
-    const std::uint8_t c = TDECFormat::UpCaseBinary(static_cast<std::uint8_t>(b));
-    for (std::int32_t p = 0; p <= spaceAt; ++p)
-      if (TDECFormat::UpCaseBinary(static_cast<std::uint8_t>(table[p])) == c) {
-        values[b] = p < 16 ? static_cast<std::int16_t>(p) : Separator;
-        break;
-      }
+    const auto c = static_cast<std::uint8_t>(b);
+    std::int32_t p = TDECFormat::TableFindBinary(c, bytes, 18);
+    if (p < 0) p = TDECFormat::TableFindBinary(TDECFormat::UpCaseBinary(c), bytes, 16);
+    values[b] = p < 0 ? NotAccepted : p < 16 ? static_cast<std::int16_t>(p) : Separator;
   }
   return values;
 }

@@ -111,12 +111,16 @@ TEST(FormatCases, Decoding) {
           {HEX, "01h", "Input is not an valid HEX format", true},
           {HEX, "01\r\n", "Input is not an valid HEX format", true},
           {&TFormat_Base16::ClassDesc, "0?", "Input is not an valid Base16 format", true},
+          // The lower-case table: lower-case digits only, and h, X and $ as separators.
           {HEXL, "01ab", "\x01\xAB"},
-          {HEXL, "01AB", "\x01\xAB"},
-          {HEXL, "0x01ab", "\x01\xAB"},
+          {HEXL, "X01ab", "\x01\xAB"},
           {HEXL, "$01ab", "\x01\xAB"},
           {HEXL, "h01ab", "\x01\xAB"},
+          {HEXL, "01AB", "Input is not an valid HEXL format", true},
+          {HEXL, "01 ab", "Input is not an valid HEXL format", true},
+          {HEXL, "0x01ab", "Input is not an valid HEXL format", true},
           {HEXL, "01g", "Input is not an valid HEXL format", true},
+          {&TFormat_Base16L::ClassDesc, "01aB", "Input is not an valid Base16L format", true},
           // The 32-symbol encoding skips characters outside its alphabet, the space too.
           {MIME32, "9h", "\xFF"},
           {MIME32, "9 -h", "\xFF"},
