@@ -155,9 +155,9 @@ void TArchiveUnpacker::Unpack(archive_entry* e) {
 void TArchiveUnpacker::UnpackFile(archive_entry* e, const std::string& name) {
   const bool stated = archive_entry_size_is_set(e) != 0;
   const std::int64_t size = stated ? archive_entry_size(e) : 0;
-  // An uncompressed archive holds every byte of a file that is not sparse.
-  if (stated && kind_ == TArchiveKind::Tar && archive_entry_sparse_count(e) == 0 &&
-      size > archiveSize_)
+  // An uncompressed archive holds every byte of its files. Sparse files are the exception,
+  // but no packer of these containers writes them, and their holes could state any size.
+  if (stated && kind_ == TArchiveKind::Tar && size > archiveSize_)
     throw Exception::CreateFmt("Archive entry %s refused: it is larger than the archive",
                                name.c_str());
   if (stated) budget_.Charge(size, name);

@@ -41,9 +41,13 @@ TArchiveWriter CreateWriter(TArchiveKind kind, const std::string& archiveFile) {
   int rc = ARCHIVE_OK;
   switch (kind) {
     case TArchiveKind::SevenZip:
+      // LZMA2's fastest preset: twice as fast as the default one, with archives of text a
+      // few per cent larger.
       rc = archive_write_set_format_7zip(a.get());
       if (rc == ARCHIVE_OK)
         rc = archive_write_set_format_option(a.get(), "7zip", "compression", "lzma2");
+      if (rc == ARCHIVE_OK)
+        rc = archive_write_set_format_option(a.get(), "7zip", "compression-level", "1");
       break;
     case TArchiveKind::Zip:
       rc = archive_write_set_format_zip(a.get());

@@ -15,15 +15,16 @@ constexpr timespec kTimeUnchanged{0, UTIME_OMIT};
   throw Exception::CreateFmt("Archive entry %s refused: %s", entry.c_str(), reason);
 }
 
-// The components of a stored name; "." and empty components are dropped.
-std::vector<std::string> PartsOf(const std::string& entry) {
-  if (entry.empty()) Refuse("it has no name", entry);
-  if (entry.front() == '/') Refuse("absolute paths are not unpacked", entry);
+// The components of a stored name (of Entry, or of the name Entry links to); "." and empty
+// components are dropped.
+std::vector<std::string> PartsOf(const std::string& name, const std::string& entry) {
+  if (name.empty()) Refuse("it has no name", entry);
+  if (name.front() == '/') Refuse("absolute paths are not unpacked", entry);
   std::vector<std::string> parts;
-  for (std::size_t begin = 0; begin <= entry.size();) {
-    std::size_t end = entry.find('/', begin);
-    if (end == std::string::npos) end = entry.size();
-    const std::string part = entry.substr(begin, end - begin);
+  for (std::size_t begin = 0; begin <= name.size();) {
+    std::size_t end = name.find('/', begin);
+    if (end == std::string::npos) end = name.size();
+    const std::string part = name.substr(begin, end - begin);
     if (part == "..") Refuse("it leads out of the folder", entry);
     if (!part.empty() && part != ".") parts.push_back(part);
     begin = end + 1;
@@ -81,14 +82,15 @@ int TExtractedTree::OpenFolder(const std::vector<std::string>& parts, const std:
   return cachedFolder_.Get();
 }
 
-TExtractedTree::TPlace TExtractedTree::PlaceOf(const std::string& entry, bool createFolders) {
-  const std::vector<std::string> parts = PartsOf(entry);
+TExtractedTree::TPlace TExtractedTree::PlaceOf(const std::string& name, const std::string& entry,
+                                               bool createFolders) {
+  const std::vector<std::string> parts = PartsOf(name, entry);
   if (parts.empty()) return {-1, "", ""};
   return {OpenFolder(parts, entry, createFolders), parts.back(), Joined(parts, parts.size())};
 }
 
 void TExtractedTree::AddFolder(const std::string& entry, mode_t mode, const timespec& mtime) {
-  const TPlace place = PlaceOf(entry, true);
+  const TPlace place = PlaceOf(entry, entry, true);
   if (place.Parent < 0) return;  // the root itself
   if (::mkdirat(place.Parent, place.Name.c_str(), 0700) != 0) {
     struct stat info {};
@@ -102,7 +104,7 @@ void TExtractedTree::AddFolder(const std::string& entry, mode_t mode, const time
 
 void TExtractedTree::AddSymlink(const std::string& entry, const std::string& target,
                                 const timespec& mtime) {
-  const TPlace place = PlaceOf(entry, true);
+  const TPlace place = PlaceOf(entry, entry, true);
   if (place.Parent < 0) Refuse("a link cannot replace the folder", entry);
   if (::symlinkat(target.c_str(), place.Parent, place.Name.c_str()) != 0) {
     if (errno == EEXIST) Refuse("it appears twice", entry);
@@ -116,7 +118,7 @@ void TExtractedTree::AddSymlink(const std::string& entry, const std::string& tar
 void TExtractedTree::AddHardLink(const std::string& entry, const std::string& target) {
   // The target is looked up like an entry, so it cannot lie outside the tree either; it
   // must be a file placed before.
-  const TPlace from = PlaceOf(target, false);
+  const TPlace from = PlaceOf(target, entry, false);
   struct stat info {};
   if (from.Parent < 0 ||
       ::fstatat(from.Parent, from.Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -125,7 +127,7 @@ void TExtractedTree::AddHardLink(const std::string& entry, const std::string& ta
   // The lookup of the new name may move the cached folder, so the target's is held apart.
   const TFileDescriptor fromFolder(::dup(from.Parent));
   if (!fromFolder.Valid()) RaiseSystemError("open", entry);
-  const TPlace to = PlaceOf(entry, true);
+  const TPlace to = PlaceOf(entry, entry, true);
   if (to.Parent < 0) Refuse("a link cannot replace the folder", entry);
   if (::linkat(fromFolder.Get(), from.Name.c_str(), to.Parent, to.Name.c_str(), 0) != 0) {
     if (errno == EEXIST) Refuse("it appears twice", entry);
@@ -134,7 +136,7 @@ void TExtractedTree::AddHardLink(const std::string& entry, const std::string& ta
 }
 
 TFileDescriptor TExtractedTree::CreateFile(const std::string& entry) {
-  const TPlace place = PlaceOf(entry, true);
+  const TPlace place = PlaceOf(entry, entry, true);
   if (place.Parent < 0) Refuse("a file cannot replace the folder", entry);
   TFileDescriptor file(::openat(place.Parent, place.Name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -156,7 +158,7 @@ void TExtractedTree::FinishFolders() {
   cachedFolder_ = TFileDescriptor();
   // Below before above: a folder's own permissions must not stop the work inside it.
   for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
-    const std::vector<std::string> parts = PartsOf(it->first);
+    const std::vector<std::string> parts = PartsOf(it->first, it->first);
     const int parent = OpenFolder(parts, it->first, false);
     const TFileDescriptor folder(
         ::openat(parent, parts.back().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

@@ -40,8 +40,9 @@ class TExtractedTree {
     timespec Mtime;
   };
 
-  // The folder that receives Entry (created on the way where missing) and the name there.
-  TPlace PlaceOf(const std::string& entry, bool createFolders);
+  // The folder that receives Name (created on the way where missing) and the name there;
+  // refusals name Entry, the archive entry being unpacked.
+  TPlace PlaceOf(const std::string& name, const std::string& entry, bool createFolders);
   int OpenFolder(const std::vector<std::string>& parts, const std::string& entry,
                  bool createFolders);
   mode_t Permitted(mode_t stored) const;
