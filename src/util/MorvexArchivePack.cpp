@@ -35,31 +35,31 @@ std::int64_t BytesToPack(const std::string& folder) {
   return total;
 }
 
+struct TWriterFormat {
+  int (*Set)(archive*);
+  const char* Options;
+};
+
+// 7z with LZMA2's fastest preset: twice as fast as the default one, with archives of text a
+// few per cent larger.
+TWriterFormat WriterFormatOf(TArchiveKind kind) {
+  switch (kind) {
+    case TArchiveKind::SevenZip:
+      return {archive_write_set_format_7zip, "7zip:compression=lzma2,7zip:compression-level=1"};
+    case TArchiveKind::Zip:
+      return {archive_write_set_format_zip, "zip:compression=deflate,zip:hdrcharset=UTF-8"};
+    case TArchiveKind::Tar:
+      break;
+  }
+  return {archive_write_set_format_pax_restricted, ""};
+}
+
 TArchiveWriter CreateWriter(TArchiveKind kind, const std::string& archiveFile) {
   TArchiveWriter a(archive_write_new());
   if (!a) throw Exception("Out of memory");
-  int rc = ARCHIVE_OK;
-  switch (kind) {
-    case TArchiveKind::SevenZip:
-      // LZMA2's fastest preset: twice as fast as the default one, with archives of text a
-      // few per cent larger.
-      rc = archive_write_set_format_7zip(a.get());
-      if (rc == ARCHIVE_OK)
-        rc = archive_write_set_format_option(a.get(), "7zip", "compression", "lzma2");
-      if (rc == ARCHIVE_OK)
-        rc = archive_write_set_format_option(a.get(), "7zip", "compression-level", "1");
-      break;
-    case TArchiveKind::Zip:
-      rc = archive_write_set_format_zip(a.get());
-      if (rc == ARCHIVE_OK)
-        rc = archive_write_set_format_option(a.get(), "zip", "compression", "deflate");
-      if (rc == ARCHIVE_OK)
-        rc = archive_write_set_format_option(a.get(), "zip", "hdrcharset", "UTF-8");
-      break;
-    case TArchiveKind::Tar:
-      rc = archive_write_set_format_pax_restricted(a.get());
-      break;
-  }
+  const TWriterFormat format = WriterFormatOf(kind);
+  int rc = format.Set(a.get());
+  if (rc == ARCHIVE_OK) rc = archive_write_set_options(a.get(), format.Options);
   if (rc == ARCHIVE_OK) rc = archive_write_open_filename(a.get(), archiveFile.c_str());
   if (rc != ARCHIVE_OK)
     throw Exception::CreateFmt("Cannot create archive %s. %s", archiveFile.c_str(),

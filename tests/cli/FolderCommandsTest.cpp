@@ -344,4 +344,30 @@ TEST(FolderCommands, AKillDuringUnpackingLeavesTheTargetAsItWas) {
   EXPECT_TRUE(fs::is_empty(targetPath));
 }
 
+// On a file system of 8 MiB (a tmpfs of the test's own mount namespace, inside its scratch
+// folder), a folder that needs 16 MiB is refused before its file is begun, and nothing of it
+// stays. The small archive states the size of the file it holds.
+TEST(FolderCommands, AFolderLargerThanTheFreeSpaceIsRefused) {
+  const TTempFolder folder;
+  fs::create_directory(folder.File("tree"));
+  folder.WriteFile("tree/zeros", std::string(16 << 20, '\0'));
+  ASSERT_EQ(Morvex(folder, {"MV50_EnCrypt", "tree", "c.mvx", kPassword}).ExitStatus, 0);
+  ASSERT_LT(fs::file_size(folder.File("c.mvx")), 1u << 20);
+  fs::create_directory(folder.File("small"));
+  const TRunResult run = RunProgram(
+      "/usr/bin/unshare",
+      {"-m", "--propagation", "private", "sh", "-c",
+       "mount -t tmpfs -o size=8m tmpfs small || exit 99; cp c.mvx small/ && cd small && \"$0\" "
+       "MV50_DeCrypt c.mvx target '" +
+           kPassword + "' > ../log; echo \"status $?\"; ls -A",
+       MORVEX_CLI_PATH},
+      "", folder.Path());
+  if (run.ExitStatus == 99 || run.ExitStatus == -1 || run.ExitStatus == 1)
+    GTEST_SKIP() << "no mount namespace for a small file system here: " << run.Err;
+  EXPECT_EQ(run.Out, "status 1\nc.mvx\n");
+  EXPECT_TRUE(
+      ReadFileText(folder.File("log"))
+          .ends_with("ERROR: Not enough free space to unpack the folder (at entry zeros)\n\n"));
+}
+
 }  // namespace
