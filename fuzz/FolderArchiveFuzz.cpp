@@ -2,11 +2,8 @@
 // first input byte chooses) into a new folder of a private temporary folder. Refusals are
 // fine; a crash, a sanitizer report or anything left outside the new folder is not.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,11 +17,6 @@ namespace {
 
 fs::path gFolder;
 
-void RemoveFolder() {
-  std::error_code ignored;
-  fs::remove_all(gFolder, ignored);
-}
-
 const char* const kFormats[] = {"{23170F69-40C1-278A-1000-000110070000}",
                                 "{23170F69-40C1-278A-1000-000110010000}",
                                 "{23170F69-40C1-278A-1000-000110EE0000}"};
@@ -32,10 +24,7 @@ const char* const kFormats[] = {"{23170F69-40C1-278A-1000-000110070000}",
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (fs::temp_directory_path() / "morvex-folderarchivefuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  gFolder = pattern;
-  std::atexit(RemoveFolder);
+  gFolder = CreatePrivateFolder("morvex-folderarchivefuzz");
   return 0;
 }
 
