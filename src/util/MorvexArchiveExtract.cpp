@@ -185,6 +185,10 @@ void TArchiveUnpacker::UnpackFile(archive_entry* e, const std::string& name) {
     }
     end = std::max(end, blockEnd);
   }
+  // Only a sparse file may end in a hole; any other file that stops short is damaged.
+  if (stated && end < size && archive_entry_sparse_count(e) == 0)
+    throw EArchiveNotReadable(FormatText(
+        "Cannot read the archive. Entry %s is shorter than its stated size", name.c_str()));
   if (::ftruncate(file.Get(), stated ? size : end) != 0) RaiseSystemError("write", name);
   tree_.FinishFile(file.Get(), name, archive_entry_perm(e), MtimeOf(e));
 }
