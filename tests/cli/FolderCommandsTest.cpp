@@ -113,6 +113,17 @@ TEST(FolderCommands, RoundTripInEveryFormat) {
       run = RunProgram(MORVEX_KIT_PATH, arguments, "", folder.Path());
     }
     ASSERT_EQ(run.ExitStatus, 0) << c.Label << run.Out << run.Err;
+    // The flags say "folder"; sub-format 5 then names the format the archive was packed in.
+    const TBytes container = ReadFileBytes(folder.File("tree.mvx"));
+    if (c.Label[0] >= '4') {
+      EXPECT_EQ(container.at(TMv51Offsets::Flags), 1) << c.Label;
+    }
+    if (c.Label[0] == '5') {
+      TGUID stored{};
+      std::copy_n(container.begin() + TMv51Offsets::Archive, stored.size(), stored.begin());
+      EXPECT_EQ(GUIDToString(stored), c.Encrypt.empty() ? GUIDToString(kGuid7z) : c.Encrypt.back())
+          << c.Label;
+    }
     const TRunResult info = Morvex(folder, {"MV50_FileInfo", "tree.mvx"});
     EXPECT_NE(info.Out.find(std::string("\nIs compressed folder: ") + c.FolderLine + "\n"),
               std::string::npos)
