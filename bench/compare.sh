@@ -5,8 +5,11 @@
 # time is reported with the ratio to ours and the largest peak RSS of the runs.
 #
 # Usage: bench/compare.sh   (environment: ROUNDS=3 RANDOM_MIB=256 TEXT_MIB=128 SEVENZIP_LEVEL=1
-#                            SETS="all:random all:text 0,1:random" BUILD=<root>/build/bench-release)
-# A set is cores:data, with cores "all" or a taskset list.
+#                            SETS="all:random all:text 0,1:random all:folder"
+#                            BUILD=<root>/build/bench-release)
+# A set is cores:data, with cores "all" or a taskset list. The data "folder" is a tree of
+# FOLDER_FILES (10000) small files of about 20 KiB each, half text, half random (200 MiB);
+# on it morvex packs and encrypts against `7zz a -p -mhe=on` and `tar | gpg --symmetric`.
 # The floor is `openssl dgst -sha3-512`: the container's HMAC (SHA3-512) reads every byte.
 # age runs with an X25519 identity from age-keygen: its passphrase mode reads the passphrase
 # from the terminal only and spends a deliberate second in scrypt, which says nothing of
@@ -18,7 +21,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${ROUNDS:-3}
 random_mib=${RANDOM_MIB:-256}
 text_mib=${TEXT_MIB:-128}
-sets=${SETS:-"all:random all:text 0,1:random"}
+sets=${SETS:-"all:random all:text 0,1:random all:folder"}
+folder_files=${FOLDER_FILES:-10000}
 sevenzip_level=${SEVENZIP_LEVEL:-1}
 build=${BUILD:-$root/build/bench-release}
 pass='correct horse battery staple'
@@ -65,6 +69,23 @@ with open(sys.argv[1], 'wb') as f:
         f.write(rng.randbytes(1 << 20))
 " "$work/random" "$random_mib"
 python3 "$root/bench/text_corpus.py" "$work/text" $((text_mib << 20))
+python3 -c "
+import os, random, sys
+rng = random.Random(2)
+root, count = sys.argv[1], int(sys.argv[2])
+text = open(sys.argv[3], 'rb').read(1 << 20)
+for i in range(count):
+    d = os.path.join(root, 'd%03d' % (i // 100))
+    os.makedirs(d, exist_ok=True)
+    size = rng.randint(10 << 10, 30 << 10)
+    if i % 2:
+        data = rng.randbytes(size)
+    else:
+        at = rng.randrange(len(text) - size)
+        data = text[at:at + size]
+    with open(os.path.join(d, 'f%05d' % i), 'wb') as f:
+        f.write(data)
+" "$work/folder" "$folder_files" "$work/text"
 age-keygen -o "$work/age.key" 2>/dev/null
 age_recipient=$(age-keygen -y "$work/age.key")
 
@@ -118,6 +139,31 @@ round() {
   rm -rf "$c.7z" "$work/x"
 }
 
+# One round on the tree: packed and encrypted, then decrypted and unpacked, by each tool.
+folder_round() {
+  local in=$1 c=$work/c d=$work/d
+  rm -rf "$c" "$d" "$c.7z"
+  run "floor:sha3-512" sh -c 'tar -C "$1" -cf - . | openssl dgst -sha3-512' sh "$in"
+  run "morvex:enc" "$morvex" MV50_EnCrypt "$in" "$c" "$pass"
+  run "morvex:dec" "$morvex" MV50_DeCrypt "$c" "$d" "$pass"
+  diff -r "$in" "$d" >/dev/null || { echo "morvex folder round trip differs" >&2; exit 1; }
+  echo "morvex $(stat -c %s "$c")" >>"$work/sizes"
+  rm -rf "$c" "$d"
+  run "7z-aes(-mhe):enc" "$sevenzip" a -t7z -bd -p"$pass" -mhe=on -mx="$sevenzip_level" "$c.7z" "$in"
+  echo "7z-aes(-mhe) $(stat -c %s "$c.7z")" >>"$work/sizes"
+  run "7z-aes(-mhe):dec" "$sevenzip" x -bd -y -p"$pass" -o"$d" "$c.7z"
+  rm -rf "$c.7z" "$d"
+  # tar piped into gpg: the labels of gpg's own rows, so the targets line compares with it.
+  run "gpg-aes256(zlib):enc" sh -c 'in=$1 out=$2; shift 2
+    tar -C "$in" -cf - . | gpg "$@" --symmetric --cipher-algo AES256 -o "$out"' \
+    sh "$in" "$c" "${gpg_common[@]}"
+  echo "tar|gpg-aes256(zlib) $(stat -c %s "$c")" >>"$work/sizes"
+  mkdir "$d"
+  run "gpg-aes256(zlib):dec" sh -c 'in=$1 out=$2; shift 2
+    gpg "$@" -d "$in" | tar -C "$out" -xf -' sh "$c" "$d" "${gpg_common[@]}"
+  rm -rf "$c" "$d"
+}
+
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
 # report TITLE: the table of the rounds just run, then the targets that concern it.
@@ -164,6 +210,13 @@ for set in $sets; do
   [ "$cores" != all ] && pin=(taskset -c "$cores")
   : >"$work/times"
   : >"$work/sizes"
+  if [ "$data" = folder ]; then
+    for ((r = 1; r <= rounds; r++)); do folder_round "$work/$data"; done
+    report "$data ($folder_files files), cores: $cores"
+    echo "output sizes (bytes): input $(du -sb "$work/folder" | cut -f1)," \
+      "$(awk '!seen[$1]++ {printf "%s %s, ", $1, $2}' "$work/sizes" | sed 's/, $//')"
+    continue
+  fi
   for ((r = 1; r <= rounds; r++)); do round "$work/$data"; done
   report "$data, cores: $cores"
   sizes "$work/$data"

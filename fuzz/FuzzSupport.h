@@ -2,8 +2,12 @@
 // What every fuzz target shares: outside input may be refused with one of the project's
 // exceptions, but an internal assertion reached by input is a fault like a crash.
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/Exceptions.h"
 
@@ -26,4 +30,18 @@ inline void FuzzCheck(bool condition, const char* message) {
     std::fprintf(stderr, "fuzz property broken: %s\n", message);
     std::abort();
   }
+}
+
+// A new folder under the system's temporary folder for the files a target works on, removed
+// with its content when the fuzzer exits.
+inline const std::filesystem::path& CreatePrivateFolder(const std::string& prefix) {
+  static std::filesystem::path folder;
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  folder = pattern;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
+  return folder;
 }

@@ -2,13 +2,13 @@
 # Installs the Debian packages that are missing. Usage: setup.sh [--tests] [--bench] [--fuzz]
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build zlib1g-dev)
+packages=(build-essential cmake ninja-build zlib1g-dev pkg-config libarchive-dev)
 for arg in "$@"; do
   case "$arg" in
     --tests) packages+=(libgtest-dev libgmock-dev libssl-dev libcrypto++-dev libbotan-2-dev
                         libmhash-dev libcrypto++-utils pkg-config python3 python3-pycryptodome python3-bcrypt
-                        e2fsprogs mount util-linux man-db) ;;
-    --bench) packages+=(libbenchmark-dev libssl-dev openssl) ;;
+                        e2fsprogs mount util-linux man-db 7zip) ;;
+    --bench) packages+=(libbenchmark-dev libssl-dev openssl 7zip gnupg) ;;
     --fuzz) packages+=(clang) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 1 ;;
   esac

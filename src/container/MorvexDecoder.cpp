@@ -22,6 +22,7 @@
 #include "platform/Paths.h"
 #include "platform/TextEncoding.h"
 #include "util/MorvexOutputTarget.h"
+#include "util/MorvexArchiveExtract.h"
 #include "util/MorvexSevenZipUtils.h"
 #include "util/MorvexTempFiles.h"
 #include "util/MorvexZLib.h"
@@ -117,6 +118,7 @@ TMV4FileInfo TContainerReader::Run(std::string& outFile, const std::string& pass
 
 void TContainerReader::CreateTargets(const std::string& outFile) {
   if (h_.IsFolder()) {
+    CheckExtractTarget(outFile);
     CheckOutputFolderWritable(outFile);
     result_ = std::make_unique<TMorvexTempFile>(
         [&] { return Morvex4X_ArchiveTempName(outFile, h_.ArchiveFormat); });
@@ -295,7 +297,7 @@ void TContainerReader::PlaceResult(std::string& outFile) {
   }
   try {
     SevenZipExtract(result_->Path(), ExpandFullPath(outFile), h_.ArchiveFormat, onProgress_);
-  } catch (...) {
+  } catch (const EArchiveNotReadable&) {
     // The folder cannot be unpacked here: the archive is kept instead, next to the output.
     const std::string archive =
         ExcludeTrailingPathDelimiter(outFile) + SevenZip_GetExtFromAlgo(h_.ArchiveFormat, ".pack");

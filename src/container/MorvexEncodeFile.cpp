@@ -262,6 +262,7 @@ void TContainerWriter::Run() {
   const TGUID archiveFormat = isFolder ? ArchiveFormatFor(p_) : NoArchiveFormat;
   std::string source = in_;
   if (isFolder) {
+    SevenZip_CheckPackable(archiveFormat);
     archive.emplace([&] { return Morvex4X_ArchiveTempName(out_, archiveFormat); });
     archive->CloseStream();
     SevenZipFolder(in_, archive->Path(), archiveFormat, onProgress_);

@@ -262,7 +262,7 @@ void PadAndOverwrite(TStream& stream, std::int32_t clusterSize) {
       // A volume that cannot grow the file still gets its existing bytes overwritten.
     }
   }
-  stream.Flush();
+  if (stream.Size() != size) stream.Flush();
   stream.SetPosition(0);
   WipeStream(stream, 0);
 }

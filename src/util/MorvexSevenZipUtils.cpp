@@ -1,25 +1,31 @@
 #include "util/MorvexSevenZipUtils.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/ByteOrder.h"
-#include "platform/Exceptions.h"
+#include "util/MorvexArchiveExtract.h"
+#include "util/MorvexArchiveKind.h"
+#include "util/MorvexArchivePack.h"
 
 namespace {
 
 struct ArchiveFormat {
   const char* Identifier;
   const char* Extension;
+  // Empty for the formats that hold a single stream (gzip, BZip2, xz) or that libarchive
+  // can neither write nor read (WIM).
+  std::optional<TArchiveKind> Tree;
 };
 
-constexpr ArchiveFormat kArchiveFormats[] = {
-    {"{23170F69-40C1-278A-1000-000110010000}", ".zip"},
-    {"{23170F69-40C1-278A-1000-000110020000}", ".bz2"},
-    {"{23170F69-40C1-278A-1000-000110070000}", ".7z"},
-    {"{23170F69-40C1-278A-1000-0001100C0000}", ".xz"},
-    {"{23170F69-40C1-278A-1000-000110E60000}", ".wim"},
-    {"{23170F69-40C1-278A-1000-000110EE0000}", ".tar"},
-    {"{23170F69-40C1-278A-1000-000110EF0000}", ".gz"},
+const ArchiveFormat kArchiveFormats[] = {
+    {"{23170F69-40C1-278A-1000-000110010000}", ".zip", TArchiveKind::Zip},
+    {"{23170F69-40C1-278A-1000-000110020000}", ".bz2", std::nullopt},
+    {"{23170F69-40C1-278A-1000-000110070000}", ".7z", TArchiveKind::SevenZip},
+    {"{23170F69-40C1-278A-1000-0001100C0000}", ".xz", std::nullopt},
+    {"{23170F69-40C1-278A-1000-000110E60000}", ".wim", std::nullopt},
+    {"{23170F69-40C1-278A-1000-000110EE0000}", ".tar", TArchiveKind::Tar},
+    {"{23170F69-40C1-278A-1000-000110EF0000}", ".gz", std::nullopt},
 };
 
 const ArchiveFormat* FindFormat(const TGUID& format) {
@@ -28,8 +34,12 @@ const ArchiveFormat* FindFormat(const TGUID& format) {
   return nullptr;
 }
 
-[[noreturn]] void RaiseNotImplemented() {
-  throw Exception("7zip-Pack/Unpack is not implemented for this Operating System.");
+TArchiveKind PackableKind(const TGUID& format) {
+  const ArchiveFormat* f = FindFormat(format);
+  if (f == nullptr || !f->Tree)
+    throw Exception::CreateFmt("Folders cannot be packed in the %s format",
+                               SevenZip_GetExtFromAlgo(format, ".pack").c_str());
+  return *f->Tree;
 }
 
 }  // namespace
@@ -57,13 +67,20 @@ std::string GUIDToString(const TGUID& g) {
                     g[13], g[14], g[15]);
 }
 
-void SevenZipFolder(const std::string&, const std::string&, const TGUID&, const TMvProgressEvent&) {
-  RaiseNotImplemented();
+void SevenZip_CheckPackable(const TGUID& format) { PackableKind(format); }
+
+void SevenZipFolder(const std::string& folder, const std::string& archiveFile, const TGUID& format,
+                    const TMvProgressEvent& onProgress) {
+  PackFolder(folder, archiveFile, PackableKind(format), onProgress);
 }
 
-void SevenZipExtract(const std::string&, const std::string&, const TGUID&,
-                     const TMvProgressEvent&) {
-  RaiseNotImplemented();
+void SevenZipExtract(const std::string& archiveFile, const std::string& folder, const TGUID& format,
+                     const TMvProgressEvent& onProgress) {
+  const ArchiveFormat* f = FindFormat(format);
+  if (f == nullptr || !f->Tree)
+    throw EArchiveNotReadable(FormatText("Archives of the %s format cannot be unpacked here",
+                                         SevenZip_GetExtFromAlgo(format, ".pack").c_str()));
+  ExtractArchive(archiveFile, folder, *f->Tree, onProgress);
 }
 
 bool SevenZip_IsKnownAlgo(const TGUID& format) { return FindFormat(format) != nullptr; }

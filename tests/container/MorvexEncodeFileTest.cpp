@@ -587,21 +587,33 @@ TEST(MorvexEncodeFile, SubFormat0RefusesInputsOf4GiB) {
   EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"big"});
 }
 
-TEST(MorvexEncodeFile, FoldersNeedArchivePacking) {
+// Sub-format 0 has no folder flag; the single-stream formats hold no tree and WIM cannot be
+// written here. Each is refused before anything is created.
+TEST(MorvexEncodeFile, FoldersNeedAnArchiveFormatThatHoldsATree) {
   TTempFolder folder;
   fs::create_directory(folder.File("dir"));
   folder.WriteFile("dir/a.txt", "a");
   folder.WriteFile("out", "keep");
   const std::set<std::string> before = Listing(folder.Path());
-  const std::pair<TMv4FormatVersion, const char*> cases[] = {
-      {fvOrsolanExample,
+  const auto inFormat = [](const char* guid) {
+    TMV4Parameters p = Defaults(fvMv51);
+    p.SevenZipAlgo = StringToGUID(guid);
+    return p;
+  };
+  const std::pair<TMV4Parameters, const char*> cases[] = {
+      {Defaults(fvOrsolanExample),
        "Encryption of folders is not supported. Please pack the file contents using an external "
        "tool."},
-      {fvMv41Beta, "7zip-Pack/Unpack is not implemented for this Operating System."},
-      {fvMv51, "7zip-Pack/Unpack is not implemented for this Operating System."},
+      {inFormat("{23170F69-40C1-278A-1000-000110EF0000}"),
+       "Folders cannot be packed in the .gz format"},
+      {inFormat("{23170F69-40C1-278A-1000-000110020000}"),
+       "Folders cannot be packed in the .bz2 format"},
+      {inFormat("{23170F69-40C1-278A-1000-0001100C0000}"),
+       "Folders cannot be packed in the .xz format"},
+      {inFormat("{23170F69-40C1-278A-1000-000110E60000}"),
+       "Folders cannot be packed in the .wim format"},
   };
-  for (const auto& [v, message] : cases) {
-    const TMV4Parameters p = Defaults(v);
+  for (const auto& [p, message] : cases) {
     EXPECT_EQ(
         FailureOf([&] { Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", p); }),
         message);

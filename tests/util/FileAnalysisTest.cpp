@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/Exceptions.h"
+#include "support/ProgramRunner.h"
 #include "util/MorvexFileAnalysis.h"
 #include "util/MorvexSevenZipUtils.h"
 
@@ -106,14 +107,15 @@ TEST(SevenZipUtils, FormatTableAndRefusal) {
        {"{23170F69-40C1-278A-1000-000110010000}", "{23170F69-40C1-278A-1000-000110EF0000}"})
     EXPECT_TRUE(SevenZip_IsKnownAlgo(StringToGUID(id)));
   EXPECT_THROW(StringToGUID("{23170F69-40C1}"), EConvertError);
-  try {
-    SevenZipFolder("/tmp", "/tmp/never", sevenZip, {});
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "7zip-Pack/Unpack is not implemented for this Operating System.");
-  }
-  EXPECT_FALSE(fs::exists("/tmp/never"));
-  EXPECT_THROW(SevenZipExtract("/tmp/never", "/tmp/never_dir", sevenZip, {}), Exception);
+  // Refused from the GUID alone, before any name is opened.
+  const TTempFolder folder;
+  EXPECT_THROW(SevenZipFolder(folder.Path(), folder.File("a.gz"),
+                              StringToGUID("{23170F69-40C1-278A-1000-000110EF0000}"), {}),
+               Exception);
+  EXPECT_THROW(SevenZipExtract(folder.File("a.wim"), folder.File("out"),
+                               StringToGUID("{23170F69-40C1-278A-1000-000110E60000}"), {}),
+               EArchiveNotReadable);
+  EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ void WipeStream(TStream& stream, std::int64_t size) {
     start = position;
     length = std::min(size, total - position);
   }
+  // An empty range has nothing to push to the device: a synchronisation would cost a
+  // journal commit per file of a tree of empty files and wipe nothing.
+  if (length <= 0) return;
   // Large pieces keep the system calls few; each pass reaches the device before the next
   // one, or the page cache would keep only the last and the disk the original.
   std::vector<std::uint8_t> block(
