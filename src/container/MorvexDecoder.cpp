@@ -128,8 +128,11 @@ void TContainerReader::CreateTargets(const std::string& outFile) {
 
 void TContainerReader::DeriveKey() {
   if (password_.empty()) Refuse(SEmptyPassword);
+  const std::int32_t limit = Morvex4X_MaxIterations();
+  if (h_.KDF == kvPbkdf2 && h_.Iterations > limit)
+    throw Exception::CreateFmt(SIterationsAboveLimit, h_.Iterations, limit);
   key_ = Morvex4X_DeriveKey(h_.KDF, h_.HashClass, password_, h_.Seed, h_.Iterations,
-                            h_.Cipher->InstanceContext().KeySize);
+                            h_.Cipher->InstanceContext().KeySize, onProgress_);
 }
 
 // Encrypt-then-HMAC, in one reading of the container: the HMAC of every byte before it is
@@ -277,7 +280,7 @@ void TContainerReader::Decompress() {
   result_->CloseStream();
   if (!zlib_) return;
   zlib_->CloseStream();
-  Zlib_Decompress(zlib_->Path(), result_->Path(), onProgress_);
+  Zlib_Decompress(zlib_->Path(), result_->Path(), onProgress_, h_.OrigSize);
 }
 
 // Only now, with every check passed, does anything appear under the output's name; the

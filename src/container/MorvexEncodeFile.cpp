@@ -298,7 +298,7 @@ void TContainerWriter::Run() {
   if (compress) compressInput();
   TMorvexTempFile container([&] { return Morvex4X_OutputTempName(out_); });
   key_ = Morvex4X_DeriveKey(p_.KDF, p_.HashClass, passwordBytes_, seed_, p_.PBKDF_Iterations,
-                            p_.CipherClass->Context().KeySize);
+                            p_.CipherClass->Context().KeySize, onProgress_);
   if (entropy) {
     TSpeculation speculation(*entropy, onProgress_, mayCompress);
     try {

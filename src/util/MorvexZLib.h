@@ -15,9 +15,10 @@ class TStream;
 void ZLib_Compress(const std::string& source, const std::string& dest,
                    const TMvProgressEvent& onProgress);
 // Decodes in one pass; progress runs over the compressed input. A damaged stream raises
-// EZLibError; Dest then holds what was decoded so far (the caller cleans up).
+// EZLibError, more output than MaxOutput (when not negative) SExpandsBeyondStoredSize;
+// Dest then holds what was decoded so far (the caller cleans up).
 void Zlib_Decompress(const std::string& source, const std::string& dest,
-                     const TMvProgressEvent& onProgress);
+                     const TMvProgressEvent& onProgress, std::int64_t maxOutput = -1);
 
 // Receives a compressed stream piece by piece, in order.
 using TZLibSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
