@@ -24,6 +24,7 @@
 #include "util/MorvexSevenZipUtils.h"
 #include "util/MorvexTempFiles.h"
 #include "util/MorvexZLib.h"
+#include "util/MorvexZLibInflate.h"
 
 namespace {
 
@@ -49,7 +50,10 @@ class TContainerReader {
     return (h_.Version == fvOrsolanExample || Individual()) && h_.Cipher->Mode() != cmECBx;
   }
   bool HasTag() const { return Individual() && h_.Cipher->Mode() == cmGCM; }
-  TFileStream& Output() { return zlib_ ? zlib_->Stream() : result_->Stream(); }
+  // Sub-formats 4 and 5 inflate the decrypted data on its way into the result; the older
+  // ones judge their hash over the compressed data before inflating it, from a file.
+  bool InflatesOnTheWay() const { return h_.IsZLib() && Individual(); }
+  TFileStream& Decrypted() { return zlib_ ? zlib_->Stream() : result_->Stream(); }
 
   void CreateTargets(const std::string& outFile);
   void DeriveKey();
@@ -76,9 +80,11 @@ class TContainerReader {
   TBytes terminus_;
   std::int64_t digestSize_ = 0;
   std::int32_t tagSize_ = 0;
-  // The decrypted file (or the archive of a folder), and the data still compressed.
+  // The decrypted file (or the archive of a folder), the data still compressed (old
+  // sub-formats) or the inflation on the way into the result.
   std::unique_ptr<TMorvexTempFile> result_;
   std::unique_ptr<TMorvexTempFile> zlib_;
+  std::optional<TInflatingStream> inflating_;
 };
 
 TMV4FileInfo TContainerReader::Run(std::string& outFile, const std::string& password) {
@@ -122,7 +128,7 @@ void TContainerReader::CreateTargets(const std::string& outFile) {
     const std::string target = ResolvedLink(outFile);
     result_ = std::make_unique<TMorvexTempFile>([&] { return Morvex4X_OutputTempName(target); });
   }
-  if (h_.IsZLib())
+  if (h_.IsZLib() && !Individual())
     zlib_ = std::make_unique<TMorvexTempFile>([&] { return Morvex4X_ZlibTempName(outFile); });
 }
 
@@ -216,7 +222,9 @@ void TContainerReader::Decrypt(TStream& source, const TDECProgressEvent& onProgr
              tagSize_ - digestSize_ - static_cast<std::int64_t>(terminus_.size());
     if (length < 0) Refuse(SFileTooShort);
   }
-  cipher.DecodeStream(source, Output(), length, onProgress);
+  if (InflatesOnTheWay()) inflating_.emplace(result_->Stream(), h_.OrigSize);
+  TStream& target = inflating_ ? static_cast<TStream&>(*inflating_) : Decrypted();
+  cipher.DecodeStream(source, target, length, onProgress);
   cipher.Done();
 }
 
@@ -256,7 +264,7 @@ void TContainerReader::DecryptName() {
 }
 
 void TContainerReader::VerifyPlaintextHash() {
-  TFileStream& output = Output();
+  TFileStream& output = Decrypted();
   output.SetPosition(0);
   TBytes digest;
   h_.Hash->CalcStream(&output, output.Size(), digest, ProgressForTask(onProgress_, "Verify hash"));
@@ -277,10 +285,15 @@ void TContainerReader::VerifyTerminus() {
 }
 
 void TContainerReader::Decompress() {
+  if (inflating_) {
+    ZLib_ReportDecompression(onProgress_, inflating_->Size(), inflating_->Reached(),
+                             !inflating_->Failed() && inflating_->Ended());
+    inflating_->Finish();
+  }
   result_->CloseStream();
   if (!zlib_) return;
   zlib_->CloseStream();
-  Zlib_Decompress(zlib_->Path(), result_->Path(), onProgress_, h_.OrigSize);
+  Zlib_Decompress(zlib_->Path(), result_->Path(), onProgress_);
 }
 
 // Only now, with every check passed, does anything appear under the output's name; the

@@ -86,15 +86,15 @@ void ZLib_Compress(const std::string& source, const std::string& dest,
 }
 
 void Zlib_Decompress(const std::string& source, const std::string& dest,
-                     const TMvProgressEvent& onProgress, std::int64_t maxOutput) {
+                     const TMvProgressEvent& onProgress) {
   TFileStream in(source, TFileMode::fmOpenRead);
   const std::int64_t size = in.Size();
   Report(onProgress, size, 0, TMvProgressState::Started, "ZLib decompress");
   TFileStream out(dest, TFileMode::fmCreate);
-  TInflatingStream inflating(out, maxOutput);
+  TInflatingStream inflating(out, -1);
   TBytes piece(static_cast<std::size_t>(std::min(size, kPieceSize)));
   try {
-    for (std::int64_t position = 0; position < size;) {
+    for (std::int64_t position = 0; position < size && !inflating.Failed();) {
       Report(onProgress, size, position, TMvProgressState::Processing, "ZLib decompress");
       const std::int64_t n = std::min(size - position, kPieceSize);
       in.ReadBuffer(piece.data(), n);
@@ -108,4 +108,12 @@ void Zlib_Decompress(const std::string& source, const std::string& dest,
   }
   WipeBytes(piece);
   Report(onProgress, size, size, TMvProgressState::Finished, "ZLib decompress");
+}
+
+void ZLib_ReportDecompression(const TMvProgressEvent& onProgress, std::int64_t size,
+                              std::int64_t reached, bool succeeded) {
+  Report(onProgress, size, 0, TMvProgressState::Started, "ZLib decompress");
+  for (std::int64_t position = 0; position < size && position <= reached; position += kPieceSize)
+    Report(onProgress, size, position, TMvProgressState::Processing, "ZLib decompress");
+  if (succeeded) Report(onProgress, size, size, TMvProgressState::Finished, "ZLib decompress");
 }

@@ -15,10 +15,14 @@ class TStream;
 void ZLib_Compress(const std::string& source, const std::string& dest,
                    const TMvProgressEvent& onProgress);
 // Decodes in one pass; progress runs over the compressed input. A damaged stream raises
-// EZLibError, more output than MaxOutput (when not negative) SExpandsBeyondStoredSize;
-// Dest then holds what was decoded so far (the caller cleans up).
+// EZLibError; Dest then holds what was decoded so far (the caller cleans up).
 void Zlib_Decompress(const std::string& source, const std::string& dest,
-                     const TMvProgressEvent& onProgress, std::int64_t maxOutput = -1);
+                     const TMvProgressEvent& onProgress);
+
+// The reports Zlib_Decompress gives for Size bytes of compressed data, for an inflation
+// done on the way (TInflatingStream) that came to Reached and ended as Succeeded says.
+void ZLib_ReportDecompression(const TMvProgressEvent& onProgress, std::int64_t size,
+                              std::int64_t reached, bool succeeded);
 
 // Receives a compressed stream piece by piece, in order.
 using TZLibSink = std::function<void(const std::uint8_t* data, std::size_t size)>;

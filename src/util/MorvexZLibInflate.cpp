@@ -36,10 +36,23 @@ TInflatingStream::~TInflatingStream() {
 }
 
 std::int64_t TInflatingStream::Write(const void* buffer, std::int64_t count) {
-  written_ += count;
   z_stream& z = state_->z;
   z.next_in = static_cast<Bytef*>(const_cast<void*>(buffer));
   z.avail_in = static_cast<uInt>(count);
+  if (!Failed()) {
+    try {
+      Inflate();
+    } catch (...) {
+      failure_ = std::current_exception();
+      failedAt_ = static_cast<std::int64_t>(z.total_in);
+    }
+  }
+  written_ += count;
+  return count;
+}
+
+void TInflatingStream::Inflate() {
+  z_stream& z = state_->z;
   // A full output buffer may leave output pending even when all input is taken.
   bool full = true;
   while (!ended_ && (z.avail_in > 0 || full)) {
@@ -54,7 +67,6 @@ std::int64_t TInflatingStream::Write(const void* buffer, std::int64_t count) {
     // No progress with input left: the data cannot go on, and Finish will say so.
     if (code == Z_BUF_ERROR) break;
   }
-  return count;
 }
 
 void TInflatingStream::Drain() {
@@ -71,6 +83,7 @@ void TInflatingStream::Drain() {
 }
 
 void TInflatingStream::Finish() {
+  if (failure_) std::rethrow_exception(failure_);
   if (!ended_) throw EZLibError("unexpected end of the compressed data");
 }
 

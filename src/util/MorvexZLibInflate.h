@@ -4,6 +4,7 @@
 // straight through zlib without a file of the compressed data in between.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 #include "dec/cipher/DECTypes.h"
@@ -18,11 +19,16 @@ class TInflatingStream : public TStream {
   TInflatingStream(const TInflatingStream&) = delete;
   TInflatingStream& operator=(const TInflatingStream&) = delete;
 
-  // A damaged stream raises EZLibError; what follows the end of the zlib stream is ignored.
+  // What follows the end of the zlib stream is ignored. A failure (a damaged stream, too
+  // much output) is kept for Finish and ends the inflation: the caller's other checks of
+  // the same data, due first, can still run to its end.
   std::int64_t Write(const void* buffer, std::int64_t count) override;
-  // Raises EZLibError when the zlib stream has not ended.
+  // Raises the failure, or EZLibError when the zlib stream has not ended.
   void Finish();
-  std::int64_t Produced() const { return produced_; }
+  bool Failed() const { return failure_ != nullptr; }
+  bool Ended() const { return ended_; }
+  // How far into the compressed data the inflation came: where it failed, or all written.
+  std::int64_t Reached() const { return Failed() ? failedAt_ : written_; }
 
   // Write-only and forward-only: only Seek(0, soCurrent), which gives the bytes written.
   std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -32,6 +38,7 @@ class TInflatingStream : public TStream {
 
  private:
   struct TState;
+  void Inflate();
   void Drain();
 
   TStream& dest_;
@@ -41,6 +48,8 @@ class TInflatingStream : public TStream {
   std::int64_t written_ = 0;
   std::int64_t produced_ = 0;
   bool ended_ = false;
+  std::exception_ptr failure_;
+  std::int64_t failedAt_ = 0;
 };
 
 inline constexpr const char* SExpandsBeyondStoredSize =

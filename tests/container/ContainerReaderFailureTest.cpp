@@ -314,7 +314,17 @@ TEST(ContainerReaderFailure, DataThatExpandsBeyondItsStoredSize) {
   TBytes file = Container(p, bomb);
   file[TMv51Offsets::Flags] |= 2;
   StoreLE64(file.data() + TMv51Offsets::OrigSize, 100);
-  EXPECT_EQ(DecryptFailing(Resealed(file), "pw", "2 GiB").Message, SExpandsBeyondStoredSize);
+  const TFailure bombFailure = DecryptFailing(Resealed(file), "pw", "2 GiB");
+  EXPECT_EQ(bombFailure.Message, SExpandsBeyondStoredSize);
+  EXPECT_EQ(bombFailure.Tasks,
+            (std::vector<std::string>{"Verify HMAC", "Decode stream", "ZLib decompress"}));
+  // Without a stored size the same data inflates until its end, which is missing here.
+  TBytes endless = ZerosAsZLib(3);
+  endless.resize(endless.size() - 6);
+  TBytes unsized = Container(Uncompressed(), endless);
+  unsized[TMv51Offsets::Flags] |= 2;
+  EXPECT_EQ(DecryptFailing(Resealed(unsized), "pw", "no end").Message,
+            "unexpected end of the compressed data");
 
   // The exact size passes; one byte less is refused.
   TMV4Parameters compressed = p;
@@ -409,6 +419,9 @@ TEST(ContainerReaderFailure, TheHMACVerdictWinsOverEveryDecryptionFailure) {
   padded.PaddingMode = pmPKCS7;
   const TBytes cbc = Container(padded, PlainText(40));
   const TBytes gcm = Container(Gcm(12), PlainText(40));
+  TMV4Parameters compressed = Uncompressed();
+  compressed.ShouldBeZLibCompressed = TYesNoAuto::Yes;
+  const TBytes zlib = Container(compressed, PlainBytes(5000));
   const std::vector<std::string> hmacOnly = {"Verify HMAC"};
   const std::vector<std::string> decoded = {"Verify HMAC", "Decode stream"};
   const struct {
@@ -422,6 +435,8 @@ TEST(ContainerReaderFailure, TheHMACVerdictWinsOverEveryDecryptionFailure) {
        decoded},
       {"cipher MAC", Flipped(sf5, sf5.size() - 64 - 1), "DEC CalcMAC mismatch", decoded},
       {"GCM tag", Flipped(gcm, gcm.size() - 64 - 1), "GCM Auth Tag mismatch", decoded},
+      // The damaged data no longer inflates either, but the cipher MAC is judged first.
+      {"compressed data", Flipped(zlib, TMv51Offsets::Data + 100), "DEC CalcMAC mismatch", decoded},
       {"GCM tag length", Patched(gcm, TMv51Offsets::Data, {255}),
        "Invalid GCM Auth Tag size 255 (allowed are 4 to 16 bytes)", hmacOnly},
   };
