@@ -158,7 +158,7 @@ void TContainerReader::DecryptAuthenticated() {
   std::exception_ptr decryptionError;
   TBytes calculated;
   try {
-    TBackgroundDigest digest(hmac.Inner(), false);
+    TBackgroundDigest digest(hmac.Inner(), false, covered);
     in_.SetPosition(0);
     HashDirectly(digest, position, progress, covered);
     TDigestStream authenticated(in_, digest);

@@ -321,11 +321,11 @@ void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t 
   TStream* plaintext = &data;
   if (v_ >= fvMv50) {
     hmac.emplace(p_.HashClass, key_);
-    digest.emplace(hmac->Inner(), false);
+    digest.emplace(hmac->Inner(), false, size);
     sink = &authenticated.emplace(out, *digest);
   } else if (v_ != fvOrsolanExample) {
     hash_->Init();
-    digest.emplace(*hash_, true);
+    digest.emplace(*hash_, true, size);
     // Compressed, the digest covers the compressed data, which never passes through a stream.
     if (!layout.Compressed) plaintext = &hashed.emplace(data, *digest);
   }
