@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "container/MorvexBackgroundDigest.h"
+#include "container/MorvexBufferedStreams.h"
 #include "container/MorvexContainerHeader.h"
 #include "container/MorvexDigestStream.h"
 #include "container/MorvexIntegrity.h"
@@ -58,8 +59,8 @@ class TContainerReader {
   void CreateTargets(const std::string& outFile);
   void DeriveKey();
   void DecryptAuthenticated();
-  void HashDirectly(TBackgroundDigest& digest, std::int64_t end, const TDECProgressEvent& progress,
-                    std::int64_t covered);
+  void HashDirectly(TStream& source, TBackgroundDigest& digest, std::int64_t end,
+                    const TDECProgressEvent& progress, std::int64_t covered);
   void ReadTagLength(TStreamHelper& fields);
   void Decrypt(TStream& source, const TDECProgressEvent& onProgress);
   void VerifyCipherMAC(TStreamHelper& fields);
@@ -160,8 +161,9 @@ void TContainerReader::DecryptAuthenticated() {
   try {
     TBackgroundDigest digest(hmac.Inner(), false, covered);
     in_.SetPosition(0);
-    HashDirectly(digest, position, progress, covered);
-    TDigestStream authenticated(in_, digest);
+    TReadAheadStream source(in_);
+    HashDirectly(source, digest, position, progress, covered);
+    TDigestStream authenticated(source, digest);
     TStreamHelper fields(authenticated);
     try {
       if (HasTag()) ReadTagLength(fields);
@@ -175,8 +177,9 @@ void TContainerReader::DecryptAuthenticated() {
       decryptionError = std::current_exception();
     }
     // Whatever the decryption left unread, the HMAC still needs.
-    in_.SetPosition(digest.Added());
-    HashDirectly(digest, covered, progress, covered);
+    source.SetPosition(digest.Added());
+    HashDirectly(source, digest, covered, progress, covered);
+    in_.SetPosition(covered);
     digest.Finish();
     calculated = hmac.Finish();
   } catch (...) {
@@ -189,14 +192,14 @@ void TContainerReader::DecryptAuthenticated() {
   if (decryptionError) std::rethrow_exception(decryptionError);
 }
 
-// Hands the bytes from the input's position up to End to the digest, in chunks.
-void TContainerReader::HashDirectly(TBackgroundDigest& digest, std::int64_t end,
+// Hands the bytes from the source's position up to End to the digest, in chunks.
+void TContainerReader::HashDirectly(TStream& source, TBackgroundDigest& digest, std::int64_t end,
                                     const TDECProgressEvent& progress, std::int64_t covered) {
   TBytes chunk(static_cast<std::size_t>(StreamChunkLength(1)));
-  for (std::int64_t at = in_.Position(); at < end;) {
+  for (std::int64_t at = source.Position(); at < end;) {
     const std::int64_t n =
         std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), end - at);
-    in_.ReadBuffer(chunk.data(), n);
+    source.ReadBuffer(chunk.data(), n);
     digest.Add(chunk.data(), static_cast<std::size_t>(n));
     at += n;
     ReportStreamProgress(progress, covered, at, TDECProgressState::Processing);
@@ -223,8 +226,10 @@ void TContainerReader::Decrypt(TStream& source, const TDECProgressEvent& onProgr
     if (length < 0) Refuse(SFileTooShort);
   }
   if (InflatesOnTheWay()) inflating_.emplace(result_->Stream(), h_.OrigSize);
-  TStream& target = inflating_ ? static_cast<TStream&>(*inflating_) : Decrypted();
+  TWriteBehindStream decrypted(Decrypted());
+  TStream& target = inflating_ ? static_cast<TStream&>(*inflating_) : decrypted;
   cipher.DecodeStream(source, target, length, onProgress);
+  decrypted.Flush();
   cipher.Done();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "container/MorvexBackgroundDigest.h"
+#include "container/MorvexBufferedStreams.h"
 #include "container/MorvexChunkedEncoder.h"
 #include "container/MorvexDigestStream.h"
 #include "container/MorvexIdentity.h"
@@ -317,17 +318,19 @@ void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t 
   std::optional<TStreamHMAC> hmac;
   std::optional<TBackgroundDigest> digest;
   std::optional<TDigestStream> authenticated, hashed;
-  TStream* sink = &out;
-  TStream* plaintext = &data;
+  TWriteBehindStream container(out);
+  TReadAheadStream input(data);
+  TStream* sink = &container;
+  TStream* plaintext = &input;
   if (v_ >= fvMv50) {
     hmac.emplace(p_.HashClass, key_);
     digest.emplace(hmac->Inner(), false, size);
-    sink = &authenticated.emplace(out, *digest);
+    sink = &authenticated.emplace(container, *digest);
   } else if (v_ != fvOrsolanExample) {
     hash_->Init();
     digest.emplace(*hash_, true, size);
     // Compressed, the digest covers the compressed data, which never passes through a stream.
-    if (!layout.Compressed) plaintext = &hashed.emplace(data, *digest);
+    if (!layout.Compressed) plaintext = &hashed.emplace(input, *digest);
   }
   TStreamHelper w(*sink);
   WriteHeader(w, layout);
@@ -339,6 +342,7 @@ void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t 
   else
     WriteEncryptedData(w, *plaintext, size, progress);
   if (speculation) speculation->Settle();
+  container.Flush();
   TStreamHelper tail(out);
   if (hmac) {
     digest->Finish();
