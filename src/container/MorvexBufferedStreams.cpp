@@ -82,12 +82,14 @@ std::int64_t TWriteBehindStream::Write(const void* buffer, std::int64_t count) {
   return count;
 }
 
-TWriteBehindStream::~TWriteBehindStream() { WipeBytes(pending_); }
+TWriteBehindStream::~TWriteBehindStream() {
+  if (secretBytes_) WipeBytes(pending_);
+}
 
 void TWriteBehindStream::Flush() {
   if (pending_.empty()) return;
   inner_.WriteBuffer(pending_.data(), static_cast<std::int64_t>(pending_.size()));
-  WipeBuffer(pending_.data(), pending_.size());
+  if (secretBytes_) WipeBuffer(pending_.data(), pending_.size());
   pending_.clear();
 }
 

@@ -226,7 +226,7 @@ void TContainerReader::Decrypt(TStream& source, const TDECProgressEvent& onProgr
     if (length < 0) Refuse(SFileTooShort);
   }
   if (InflatesOnTheWay()) inflating_.emplace(result_->Stream(), h_.OrigSize);
-  TWriteBehindStream decrypted(Decrypted());
+  TWriteBehindStream decrypted(Decrypted(), true);
   TStream& target = inflating_ ? static_cast<TStream&>(*inflating_) : decrypted;
   cipher.DecodeStream(source, target, length, onProgress);
   decrypted.Flush();

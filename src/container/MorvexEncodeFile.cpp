@@ -318,7 +318,7 @@ void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t 
   std::optional<TStreamHMAC> hmac;
   std::optional<TBackgroundDigest> digest;
   std::optional<TDigestStream> authenticated, hashed;
-  TWriteBehindStream container(out);
+  TWriteBehindStream container(out, false);
   TReadAheadStream input(data);
   TStream* sink = &container;
   TStream* plaintext = &input;
