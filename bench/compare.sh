@@ -5,11 +5,13 @@
 # time is reported with the ratio to ours and the largest peak RSS of the runs.
 #
 # Usage: bench/compare.sh   (environment: ROUNDS=3 RANDOM_MIB=256 TEXT_MIB=128 SEVENZIP_LEVEL=1
-#                            SETS="all:random all:text 0,1:random all:folder"
+#                            SMALL_ROUNDS=41 FOLDER_FILES=10000
+#                            SETS="all:random 0,1:random all:text 0,1:text all:small all:folder"
 #                            BUILD=<root>/build/bench-release)
-# A set is cores:data, with cores "all" or a taskset list. The data "folder" is a tree of
-# FOLDER_FILES (10000) small files of about 20 KiB each, half text, half random (200 MiB);
-# on it morvex packs and encrypts against `7zz a -p -mhe=on` and `tar | gpg --symmetric`.
+# A set is cores:data, with cores "all" or a taskset list. The data "small" is a 1 KiB file:
+# it measures the fixed cost of one run, against ccrypt, over SMALL_ROUNDS rounds. The data
+# "folder" is a tree of FOLDER_FILES small files of about 20 KiB each, half text, half random
+# (200 MiB); on it morvex packs and encrypts against `7zz a -p -mhe=on` and `tar | gpg --symmetric`.
 # The floor is `openssl dgst -sha3-512`: the container's HMAC (SHA3-512) reads every byte.
 # age runs with an X25519 identity from age-keygen: its passphrase mode reads the passphrase
 # from the terminal only and spends a deliberate second in scrypt, which says nothing of
@@ -21,29 +23,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${ROUNDS:-3}
 random_mib=${RANDOM_MIB:-256}
 text_mib=${TEXT_MIB:-128}
-sets=${SETS:-"all:random all:text 0,1:random all:folder"}
+sets=${SETS:-"all:random 0,1:random all:text 0,1:text all:small all:folder"}
+small_rounds=${SMALL_ROUNDS:-41}
 folder_files=${FOLDER_FILES:-10000}
 sevenzip_level=${SEVENZIP_LEVEL:-1}
 build=${BUILD:-$root/build/bench-release}
 pass='correct horse battery staple'
 
 # --- peers and build -----------------------------------------------------------------------
-need=()
-command -v gpg >/dev/null || need+=(gnupg)
-command -v age >/dev/null || need+=(age)
-command -v 7zz >/dev/null || command -v 7z >/dev/null || need+=(7zip)
-[ -x /usr/bin/time ] || need+=(time)
-command -v openssl >/dev/null || need+=(openssl)
-command -v python3 >/dev/null || need+=(python3)
-command -v taskset >/dev/null || need+=(util-linux)
-if ((${#need[@]})); then
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+bash "$root/scripts/setup.sh" --bench >/dev/null
 sevenzip=$(command -v 7zz || command -v 7z)
-bash "$root/scripts/setup.sh" >/dev/null
 echo "== building Release in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 jobs=$(nproc)
@@ -86,6 +75,7 @@ for i in range(count):
     with open(os.path.join(d, 'f%05d' % i), 'wb') as f:
         f.write(data)
 " "$work/folder" "$folder_files" "$work/text"
+head -c 1024 "$work/text" >"$work/small"
 age-keygen -o "$work/age.key" 2>/dev/null
 age_recipient=$(age-keygen -y "$work/age.key")
 
@@ -164,6 +154,20 @@ folder_round() {
   rm -rf "$c" "$d"
 }
 
+# The fixed cost of a run: ours and ccrypt (which encrypts in place) on a 1 KiB file.
+round_small() {
+  local in=$1 c=$work/c d=$work/d
+  rm -f "$c" "$d" "$c.cpt"
+  run "morvex:enc" "$morvex" MV50_EnCrypt "$in" "$c" "$pass"
+  run "morvex:dec" "$morvex" MV50_DeCrypt "$c" "$d" "$pass"
+  cmp -s "$in" "$d" || { echo "morvex round trip differs" >&2; exit 1; }
+  rm -f "$c" "$d"
+  cp "$in" "$c"
+  run "ccrypt:enc" ccrypt -e -f -K "$pass" "$c"
+  run "ccrypt:dec" ccrypt -d -f -K "$pass" "$c.cpt"
+  rm -f "$c" "$c.cpt"
+}
+
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
 # report TITLE: the table of the rounds just run, then the targets that concern it.
@@ -186,12 +190,18 @@ report() {
     [ "$op" = sha3-512 ] && op=hash
     printf '%-24s %-4s %9.3f %10.2f %10s\n' "$tool" "$op" "$t" "$(echo "$t / $ours" | bc -l)" "$rss"
   done
-  local floor gpgz
-  floor=$(awk '$1 == "floor:sha3-512" {print $2}' "$work/times" | median)
-  gpgz=$(awk '$1 == "gpg-aes256(zlib):enc" {print $2}' "$work/times" | median)
-  printf 'targets: MV50_EnCrypt / floor = %.3f   MV50_DeCrypt / floor = %.3f   MV50_EnCrypt / gpg(zlib) = %.3f\n' \
-    "$(echo "$ours_enc / $floor" | bc -l)" "$(echo "$ours_dec / $floor" | bc -l)" \
-    "$(echo "$ours_enc / $gpgz" | bc -l)"
+  # Each target whose peer ran in this set: ours / peer.
+  local line="targets:" target ours peer t
+  for target in "enc floor:sha3-512 MV50_EnCrypt/floor" "dec floor:sha3-512 MV50_DeCrypt/floor" \
+    "enc gpg-aes256(zlib):enc MV50_EnCrypt/gpg(zlib)" "dec gpg-aes256(zlib):dec MV50_DeCrypt/gpg(zlib)" \
+    "enc ccrypt:enc MV50_EnCrypt/ccrypt" "dec ccrypt:dec MV50_DeCrypt/ccrypt"; do
+    read -r ours peer t <<<"$target"
+    ours=$ours_enc
+    [ "${target%% *}" = dec ] && ours=$ours_dec
+    peer=$(awk -v l="$peer" '$1 == l {print $2}' "$work/times" | median)
+    [ -n "$peer" ] && line+=$(printf '   %s = %.3f' "$t" "$(echo "$ours / $peer" | bc -l)")
+  done
+  echo "$line"
 }
 
 sizes() {
@@ -215,6 +225,11 @@ for set in $sets; do
     report "$data ($folder_files files), cores: $cores"
     echo "output sizes (bytes): input $(du -sb "$work/folder" | cut -f1)," \
       "$(awk '!seen[$1]++ {printf "%s %s, ", $1, $2}' "$work/sizes" | sed 's/, $//')"
+    continue
+  fi
+  if [ "$data" = small ]; then
+    for ((r = 1; r <= small_rounds; r++)); do round_small "$work/$data"; done
+    rounds=$small_rounds report "$data, cores: $cores"
     continue
   fi
   for ((r = 1; r <= rounds; r++)); do round "$work/$data"; done

@@ -25,8 +25,14 @@
 namespace {
 
 constexpr const char* kPassword = "fuzz";
-// Deriving keys with more iterations makes runs too slow to explore anything.
-constexpr std::int32_t kMaxIterations = 1000;
+
+// PBKDF2 at its real cost would make every count worth reaching (up to the reader's limit
+// and beyond it) too slow to explore; one round keys the HMAC just as well.
+TBytes OneRoundPbkdf2(TDECHashClass hash, TByteView data, TByteView seed, std::int32_t,
+                      std::int32_t keySize) {
+  return TDECHashAuthentication::PBKDF2(hash, data, seed, 1, keySize);
+}
+[[maybe_unused]] const bool kFastDerivation = (Morvex4X_ReplacePbkdf2(OneRoundPbkdf2), true);
 
 const std::string& OutputFolder() {
   static const std::string folder = [] {
@@ -66,17 +72,14 @@ bool ReadHeader(TStream& in, TContainerHeader& header) {
   return read;
 }
 
-// The input with the HMAC a sub-format 4/5 writer would have appended for kPassword; false
-// when deriving the key would take too long.
-bool PrepareForDecryption(TBytes& bytes) {
+// The input with the HMAC a sub-format 4/5 writer would have appended for kPassword.
+void PrepareForDecryption(TBytes& bytes) {
   TMemoryStream in(bytes);
   TContainerHeader header;
-  if (!ReadHeader(in, header)) return true;
-  if (header.KDF == kvPbkdf2 && header.Iterations > kMaxIterations) return false;
-  if (header.Version < fvMv50) return true;
+  if (!ReadHeader(in, header) || header.Version < fvMv50) return;
   // An HMAC that would overlap the header leaves the file too short for the reader.
   const std::size_t digest = HashDigestSize(header.HashClass);
-  if (bytes.size() < digest + static_cast<std::size_t>(in.Position())) return true;
+  if (bytes.size() < digest + static_cast<std::size_t>(in.Position())) return;
   RefusalIsFine([&] {
     const TBytes password = Morvex4X_PasswordBytes(kPassword, header.Version);
     const TBytes key =
@@ -87,7 +90,6 @@ bool PrepareForDecryption(TBytes& bytes) {
         TDECHashAuthentication::HMAC(header.HashClass, key, TByteView(bytes.data(), covered));
     std::copy(mac.begin(), mac.end(), bytes.begin() + static_cast<std::ptrdiff_t>(covered));
   });
-  return true;
 }
 
 void Decrypt(const TBytes& bytes) {
@@ -115,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string headerOnly;
     RefusalIsFine([&] { Morvex4X_DecodeStream(in, headerOnly, "", {}); });
   }
-  if (PrepareForDecryption(bytes)) Decrypt(bytes);
+  PrepareForDecryption(bytes);
+  Decrypt(bytes);
   return 0;
 }

@@ -8,7 +8,9 @@ for arg in "$@"; do
     --tests) packages+=(libgtest-dev libgmock-dev libssl-dev libcrypto++-dev libbotan-2-dev
                         libmhash-dev libcrypto++-utils pkg-config python3 python3-pycryptodome python3-bcrypt
                         e2fsprogs mount util-linux man-db 7zip) ;;
-    --bench) packages+=(libbenchmark-dev libssl-dev openssl 7zip gnupg) ;;
+    # The peers bench/compare.sh measures against; the test suite needs none of them.
+    --bench) packages+=(libbenchmark-dev libssl-dev openssl gnupg age 7zip ccrypt time bc
+                        util-linux python3) ;;
     --fuzz) packages+=(clang) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 1 ;;
   esac

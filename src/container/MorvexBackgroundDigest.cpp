@@ -10,14 +10,21 @@
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::int64_t kThreadFrom = 1 << 20;
 
 }  // namespace
 
-TBackgroundDigest::TBackgroundDigest(TDECHash& hash, bool secretBytes)
-    : hash_(hash), secretBytes_(secretBytes), full_(kBuffers), empty_(kBuffers), thread_([this] {
+TBackgroundDigest::TBackgroundDigest(TDECHash& hash, bool secretBytes, std::int64_t expected)
+    : hash_(hash),
+      secretBytes_(secretBytes),
+      inline_(expected >= 0 && expected < kThreadFrom),
+      full_(kBuffers),
+      empty_(kBuffers),
+      thread_([this] {
         full_.Cancel();
         empty_.Cancel();
       }) {
+  if (inline_) return;
   for (TBytes& buffer : buffers_) buffer.resize(kBufferSize);
   for (std::size_t i = 1; i < kBuffers; ++i) empty_.Push(i);
   thread_.Run([this] { Digest(); });
@@ -37,6 +44,14 @@ TBackgroundDigest::~TBackgroundDigest() {
 
 void TBackgroundDigest::Add(const std::uint8_t* data, std::size_t size) {
   if (finished_) RaiseFinished();
+  if (inline_) {
+    for (std::size_t n = 0; size > 0; data += n, size -= n) {
+      n = std::min(size, kBufferSize);
+      hash_.Calc(data, static_cast<std::int32_t>(n));
+      added_ += static_cast<std::int64_t>(n);
+    }
+    return;
+  }
   while (size > 0) {
     const std::size_t n = std::min(size, kBufferSize - filled_);
     std::memcpy(buffers_[filling_].data() + filled_, data, n);

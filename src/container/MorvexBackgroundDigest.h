@@ -21,8 +21,10 @@ class TDECHash;
 
 class TBackgroundDigest {
  public:
-  // SecretBytes: the bytes are plaintext, and the buffers are wiped at the end.
-  TBackgroundDigest(TDECHash& hash, bool secretBytes);
+  // SecretBytes: the bytes are plaintext, and the buffers are wiped at the end. Expected:
+  // about how many bytes will be added (negative: unknown); for less than 1 MiB a thread
+  // and its buffers cost more than they save, and Add hashes the bytes itself.
+  TBackgroundDigest(TDECHash& hash, bool secretBytes, std::int64_t expected = -1);
   ~TBackgroundDigest();
   TBackgroundDigest(const TBackgroundDigest&) = delete;
   TBackgroundDigest& operator=(const TBackgroundDigest&) = delete;
@@ -46,6 +48,7 @@ class TBackgroundDigest {
 
   TDECHash& hash_;
   const bool secretBytes_;
+  const bool inline_;
   std::array<TBytes, kBuffers> buffers_;
   TBoundedQueue<TPiece> full_;
   TBoundedQueue<std::size_t> empty_;

@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::int32_t kMv40SeedSize = 16;
 constexpr std::uint8_t kNameEnd = '?';
-// No file system holds a name this long; a stream without the name's end is damaged,
-// and it must not be read into memory whole.
+// No file system holds a name this long: a longer name (or a stream without the name's
+// end) is damage, and it must not be read into memory whole.
 constexpr std::size_t kMaxNameTextLength = 65536;
 constexpr std::uint8_t kKnownFlags = 0x03;
 
@@ -99,6 +99,7 @@ void ReadName(TStream& in, TContainerHeader& h) {
     case fvMv41FinalCancelled: {
       h.NameWithUserKey = fields.ReadByte() == 1;
       const std::uint32_t length = fields.ReadLongBE();
+      if (length > kMaxNameTextLength) Refuse(SInvalidFileName);
       h.EncryptedName = fields.ReadRawBytes(length);
       break;
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "container/MorvexBackgroundDigest.h"
+#include "container/MorvexBufferedStreams.h"
 #include "container/MorvexContainerHeader.h"
 #include "container/MorvexDigestStream.h"
 #include "container/MorvexIntegrity.h"
@@ -26,6 +27,7 @@
 #include "util/MorvexSevenZipUtils.h"
 #include "util/MorvexTempFiles.h"
 #include "util/MorvexZLib.h"
+#include "util/MorvexZLibInflate.h"
 
 namespace {
 
@@ -51,13 +53,16 @@ class TContainerReader {
     return (h_.Version == fvOrsolanExample || Individual()) && h_.Cipher->Mode() != cmECBx;
   }
   bool HasTag() const { return Individual() && h_.Cipher->Mode() == cmGCM; }
-  TFileStream& Output() { return zlib_ ? zlib_->Stream() : result_->Stream(); }
+  // Sub-formats 4 and 5 inflate the decrypted data on its way into the result; the older
+  // ones judge their hash over the compressed data before inflating it, from a file.
+  bool InflatesOnTheWay() const { return h_.IsZLib() && Individual(); }
+  TFileStream& Decrypted() { return zlib_ ? zlib_->Stream() : result_->Stream(); }
 
   void CreateTargets(const std::string& outFile);
   void DeriveKey();
   void DecryptAuthenticated();
-  void HashDirectly(TBackgroundDigest& digest, std::int64_t end, const TDECProgressEvent& progress,
-                    std::int64_t covered);
+  void HashDirectly(TStream& source, TBackgroundDigest& digest, std::int64_t end,
+                    const TDECProgressEvent& progress, std::int64_t covered);
   void ReadTagLength(TStreamHelper& fields);
   void Decrypt(TStream& source, const TDECProgressEvent& onProgress);
   void VerifyCipherMAC(TStreamHelper& fields);
@@ -78,9 +83,11 @@ class TContainerReader {
   TBytes terminus_;
   std::int64_t digestSize_ = 0;
   std::int32_t tagSize_ = 0;
-  // The decrypted file (or the archive of a folder), and the data still compressed.
+  // The decrypted file (or the archive of a folder), the data still compressed (old
+  // sub-formats) or the inflation on the way into the result.
   std::unique_ptr<TMorvexTempFile> result_;
   std::unique_ptr<TMorvexTempFile> zlib_;
+  std::optional<TInflatingStream> inflating_;
 };
 
 TMV4FileInfo TContainerReader::Run(std::string& outFile, const std::string& password) {
@@ -126,14 +133,17 @@ void TContainerReader::CreateTargets(const std::string& outFile) {
     const std::string target = WritableOutputFile(outFile);
     result_ = std::make_unique<TMorvexTempFile>([&] { return Morvex4X_OutputTempName(target); });
   }
-  if (h_.IsZLib())
+  if (h_.IsZLib() && !Individual())
     zlib_ = std::make_unique<TMorvexTempFile>([&] { return Morvex4X_ZlibTempName(outFile); });
 }
 
 void TContainerReader::DeriveKey() {
   if (password_.empty()) Refuse(SEmptyPassword);
+  const std::int32_t limit = Morvex4X_MaxIterations();
+  if (h_.KDF == kvPbkdf2 && h_.Iterations > limit)
+    throw Exception::CreateFmt(SIterationsAboveLimit, h_.Iterations, limit);
   key_ = Morvex4X_DeriveKey(h_.KDF, h_.HashClass, password_, h_.Seed, h_.Iterations,
-                            h_.Cipher->InstanceContext().KeySize);
+                            h_.Cipher->InstanceContext().KeySize, onProgress_);
 }
 
 // Encrypt-then-HMAC, in one reading of the container: the HMAC of every byte before it is
@@ -153,10 +163,11 @@ void TContainerReader::DecryptAuthenticated() {
   std::exception_ptr decryptionError;
   TBytes calculated;
   try {
-    TBackgroundDigest digest(hmac.Inner(), false);
+    TBackgroundDigest digest(hmac.Inner(), false, covered);
     in_.SetPosition(0);
-    HashDirectly(digest, position, progress, covered);
-    TDigestStream authenticated(in_, digest);
+    TReadAheadStream source(in_);
+    HashDirectly(source, digest, position, progress, covered);
+    TDigestStream authenticated(source, digest);
     TStreamHelper fields(authenticated);
     try {
       if (HasTag()) ReadTagLength(fields);
@@ -170,8 +181,9 @@ void TContainerReader::DecryptAuthenticated() {
       decryptionError = std::current_exception();
     }
     // Whatever the decryption left unread, the HMAC still needs.
-    in_.SetPosition(digest.Added());
-    HashDirectly(digest, covered, progress, covered);
+    source.SetPosition(digest.Added());
+    HashDirectly(source, digest, covered, progress, covered);
+    in_.SetPosition(covered);
     digest.Finish();
     calculated = hmac.Finish();
   } catch (...) {
@@ -184,14 +196,14 @@ void TContainerReader::DecryptAuthenticated() {
   if (decryptionError) std::rethrow_exception(decryptionError);
 }
 
-// Hands the bytes from the input's position up to End to the digest, in chunks.
-void TContainerReader::HashDirectly(TBackgroundDigest& digest, std::int64_t end,
+// Hands the bytes from the source's position up to End to the digest, in chunks.
+void TContainerReader::HashDirectly(TStream& source, TBackgroundDigest& digest, std::int64_t end,
                                     const TDECProgressEvent& progress, std::int64_t covered) {
   TBytes chunk(static_cast<std::size_t>(StreamChunkLength(1)));
-  for (std::int64_t at = in_.Position(); at < end;) {
+  for (std::int64_t at = source.Position(); at < end;) {
     const std::int64_t n =
         std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), end - at);
-    in_.ReadBuffer(chunk.data(), n);
+    source.ReadBuffer(chunk.data(), n);
     digest.Add(chunk.data(), static_cast<std::size_t>(n));
     at += n;
     ReportStreamProgress(progress, covered, at, TDECProgressState::Processing);
@@ -217,7 +229,11 @@ void TContainerReader::Decrypt(TStream& source, const TDECProgressEvent& onProgr
              tagSize_ - digestSize_ - static_cast<std::int64_t>(terminus_.size());
     if (length < 0) Refuse(SFileTooShort);
   }
-  cipher.DecodeStream(source, Output(), length, onProgress);
+  if (InflatesOnTheWay()) inflating_.emplace(result_->Stream(), h_.OrigSize);
+  TWriteBehindStream decrypted(Decrypted(), true);
+  TStream& target = inflating_ ? static_cast<TStream&>(*inflating_) : decrypted;
+  cipher.DecodeStream(source, target, length, onProgress);
+  decrypted.Flush();
   cipher.Done();
 }
 
@@ -257,7 +273,7 @@ void TContainerReader::DecryptName() {
 }
 
 void TContainerReader::VerifyPlaintextHash() {
-  TFileStream& output = Output();
+  TFileStream& output = Decrypted();
   output.SetPosition(0);
   TBytes digest;
   h_.Hash->CalcStream(&output, output.Size(), digest, ProgressForTask(onProgress_, "Verify hash"));
@@ -278,6 +294,11 @@ void TContainerReader::VerifyTerminus() {
 }
 
 void TContainerReader::Decompress() {
+  if (inflating_) {
+    ZLib_ReportDecompression(onProgress_, inflating_->Size(), inflating_->Reached(),
+                             !inflating_->Failed() && inflating_->Ended());
+    inflating_->Finish();
+  }
   result_->CloseStream();
   if (!zlib_) return;
   zlib_->CloseStream();

@@ -43,4 +43,6 @@ inline constexpr const char* SHashMismatch = "Hash mismatch. Password wrong or f
 inline constexpr const char* STerminusWrong = "File terminus wrong";
 inline constexpr const char* SInvalidGCMTagSize =
     "Invalid GCM Auth Tag size %d (allowed are 4 to 16 bytes)";
+inline constexpr const char* SIterationsAboveLimit =
+    "PBKDF2 iteration count %d is above the limit of %d (set MORVEX_MAX_ITERATIONS to allow it)";
 inline constexpr const char* SFileTooShort = "The file is damaged: too short for its own fields";

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "container/MorvexBackgroundDigest.h"
+#include "container/MorvexBufferedStreams.h"
+#include "container/MorvexChunkedEncoder.h"
 #include "container/MorvexDigestStream.h"
 #include "container/MorvexIdentity.h"
 #include "container/MorvexKeys.h"
@@ -232,6 +234,9 @@ class TContainerWriter {
   void WriteAlgorithms(TStreamHelper& w);
   void WriteEncryptedData(TStreamHelper& w, TStream& data, std::int64_t size,
                           const TDECProgressEvent& onProgress);
+  void WriteCompressedData(TStreamHelper& w, TStream& input, std::int64_t size,
+                           TBackgroundDigest* plaintextDigest, const TDECProgressEvent& onProgress);
+  void WriteCipherMAC(TStreamHelper& w);
   TBytes IntegrityOfPlaintext(const TBytes& digest);
 
   const std::string& in_;
@@ -258,7 +263,7 @@ void TContainerWriter::Run() {
   const TNameField name(in_, p_);
 
   // Temporary files are declared before the streams on them, so they outlive the streams.
-  std::optional<TMorvexTempFile> archive, zlib;
+  std::optional<TMorvexTempFile> archive;
   const TGUID archiveFormat = isFolder ? ArchiveFormatFor(p_) : NoArchiveFormat;
   std::string source = in_;
   if (isFolder) {
@@ -286,22 +291,9 @@ void TContainerWriter::Run() {
 
   const bool mayCompress = v_ != fvOrsolanExample;
   bool compress = compression == TCompression::Yes && mayCompress;
-  const auto compressInput = [&] {
-    zlib.emplace([&] { return Morvex4X_ZlibTempName(out_); });
-    input.SetPosition(0);
-    TFileStream& compressed = zlib->Stream();
-    ZLib_CompressParallel(
-        input, inputSize,
-        [&](const std::uint8_t* data, std::size_t size) {
-          compressed.WriteBuffer(data, static_cast<std::int64_t>(size));
-        },
-        onProgress_);
-    compressed.SetPosition(0);
-  };
-  if (compress) compressInput();
   TMorvexTempFile container([&] { return Morvex4X_OutputTempName(out_); });
   key_ = Morvex4X_DeriveKey(p_.KDF, p_.HashClass, passwordBytes_, seed_, p_.PBKDF_Iterations,
-                            p_.CipherClass->Context().KeySize);
+                            p_.CipherClass->Context().KeySize, onProgress_);
   if (entropy) {
     TSpeculation speculation(*entropy, onProgress_, mayCompress);
     try {
@@ -311,17 +303,12 @@ void TContainerWriter::Run() {
       compress = true;
       container.Stream().SetSize(0);
       container.Stream().SetPosition(0);
-      compressInput();
     }
   }
-  if (!entropy || compress) {
-    TStream& data = compress ? static_cast<TStream&>(zlib->Stream()) : input;
-    const std::int64_t size = compress ? zlib->Stream().Size() : inputSize;
-    WriteContainer(container.Stream(), data, size, {isFolder, compress, archiveFormat, name},
+  if (!entropy || compress)
+    WriteContainer(container.Stream(), input, inputSize, {isFolder, compress, archiveFormat, name},
                    nullptr);
-  }
   container.MoveOnto(out_, TNewOutputAccess::Umask);
-  if (zlib) zlib->Remove();
   if (archive) archive->Remove();
 }
 
@@ -334,31 +321,38 @@ void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t 
   std::optional<TStreamHMAC> hmac;
   std::optional<TBackgroundDigest> digest;
   std::optional<TDigestStream> authenticated, hashed;
-  TStream* sink = &out;
-  TStream* plaintext = &data;
+  TWriteBehindStream container(out, false);
+  TReadAheadStream input(data);
+  TStream* sink = &container;
+  TStream* plaintext = &input;
   if (v_ >= fvMv50) {
     hmac.emplace(p_.HashClass, key_);
-    digest.emplace(hmac->Inner(), false);
-    sink = &authenticated.emplace(out, *digest);
+    digest.emplace(hmac->Inner(), false, size);
+    sink = &authenticated.emplace(container, *digest);
   } else if (v_ != fvOrsolanExample) {
     hash_->Init();
-    digest.emplace(*hash_, true);
-    plaintext = &hashed.emplace(data, *digest);
+    digest.emplace(*hash_, true, size);
+    // Compressed, the digest covers the compressed data, which never passes through a stream.
+    if (!layout.Compressed) plaintext = &hashed.emplace(input, *digest);
   }
   TStreamHelper w(*sink);
   WriteHeader(w, layout);
   WriteAlgorithms(w);
-  WriteEncryptedData(
-      w, *plaintext, size,
-      speculation ? speculation->EncodeProgress() : ProgressForTask(onProgress_, "Encode stream"));
+  const TDECProgressEvent progress =
+      speculation ? speculation->EncodeProgress() : ProgressForTask(onProgress_, "Encode stream");
+  if (layout.Compressed)
+    WriteCompressedData(w, data, size, digest && !hmac ? &*digest : nullptr, progress);
+  else
+    WriteEncryptedData(w, *plaintext, size, progress);
   if (speculation) speculation->Settle();
+  container.Flush();
   TStreamHelper tail(out);
   if (hmac) {
     digest->Finish();
     const TBytes mac = hmac->Finish();
     ReportCompletedStep(onProgress_, "Calc HMAC", digest->Added());
     tail.WriteRawBytes(mac);
-  } else if (hashed) {
+  } else if (digest) {
     digest->Finish();
     hash_->Done();
     ReportCompletedStep(onProgress_, "Calc hash", digest->Added());
@@ -451,6 +445,29 @@ void TContainerWriter::WriteEncryptedData(TStreamHelper& w, TStream& data, std::
   cipher_->Init(key_, iv_, p_.IVFillByte, cipher_->PaddingMode());
   if (v_ == fvOrsolanExample) w.WriteLongBE(static_cast<std::uint32_t>(size));
   cipher_->EncodeStream(data, w.Stream(), size, onProgress);
+  WriteCipherMAC(w);
+}
+
+// The same fields for the compressed form of Size bytes of Input: the compressor's output
+// goes straight into the cipher (and the digest of the old sub-formats), whose length is
+// known only at its end; the encryption then reports as if it had read the data from a file.
+void TContainerWriter::WriteCompressedData(TStreamHelper& w, TStream& input, std::int64_t size,
+                                           TBackgroundDigest* plaintextDigest,
+                                           const TDECProgressEvent& onProgress) {
+  cipher_->Init(key_, iv_, p_.IVFillByte, cipher_->PaddingMode());
+  TChunkedEncoder encoder(*cipher_, w.Stream());
+  ZLib_CompressParallel(
+      input, size,
+      [&](const std::uint8_t* data, std::size_t length) {
+        if (plaintextDigest != nullptr) plaintextDigest->Add(data, length);
+        encoder.Add(data, length);
+      },
+      onProgress_);
+  ReportChunkedStream(onProgress, encoder.Finish(), encoder.ChunkLength());
+  WriteCipherMAC(w);
+}
+
+void TContainerWriter::WriteCipherMAC(TStreamHelper& w) {
   cipher_->Done();
   const bool withMac = (v_ == fvOrsolanExample || v_ >= fvMv50) && cipher_->Mode() != cmECBx;
   if (withMac) {

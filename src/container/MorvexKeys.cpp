@@ -1,6 +1,10 @@
 #include "container/MorvexKeys.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "dec/cipher/DECUtil.h"
@@ -35,6 +39,28 @@ consteval std::array<std::uint8_t, 8> ParseFixedNamePassword(std::string_view he
 constexpr std::array<std::uint8_t, 8> kFixedNamePassword =
     ParseFixedNamePassword(kFixedNamePasswordHex);
 
+// Below this count a derivation is over before anyone would wait for it.
+constexpr std::int32_t kReportedIterations = 100000;
+
+TBytes LibraryPbkdf2(TDECHashClass hash, TByteView data, TByteView seed, std::int32_t iterations,
+                     std::int32_t keySize) {
+  return TDECHashAuthentication::PBKDF2(hash, data, seed, iterations, keySize);
+}
+
+TPbkdf2Derivation pbkdf2 = LibraryPbkdf2;
+
+TBytes DerivePbkdf2(TDECHashClass hash, TByteView data, TByteView seed, std::int32_t iterations,
+                    std::int32_t keySize, const TMvProgressEvent& onProgress) {
+  const bool reported = onProgress && iterations > kReportedIterations;
+  if (reported) onProgress(iterations, 0, "Derive key", TMvProgressState::Started);
+  TBytes key = pbkdf2(hash, data, seed, iterations, keySize);
+  if (reported) {
+    onProgress(iterations, iterations, "Derive key", TMvProgressState::Processing);
+    onProgress(iterations, iterations, "Derive key", TMvProgressState::Finished);
+  }
+  return key;
+}
+
 }  // namespace
 
 TBytes Morvex4X_PasswordBytes(const std::string& password, TMv4FormatVersion version) {
@@ -45,7 +71,8 @@ TBytes Morvex4X_PasswordBytes(const std::string& password, TMv4FormatVersion ver
 }
 
 TBytes Morvex4X_DeriveKey(TKdfVersion kdf, TDECHashClass hash, TByteView data, TByteView seed,
-                          std::int32_t iterations, std::int32_t keySize) {
+                          std::int32_t iterations, std::int32_t keySize,
+                          const TMvProgressEvent& onProgress) {
   using A = TDECHashAuthentication;
   switch (kdf) {
     case kvKdf1:
@@ -57,7 +84,7 @@ TBytes Morvex4X_DeriveKey(TKdfVersion kdf, TDECHashClass hash, TByteView data, T
     case kvKdfx:
       return A::KDFx(hash, data, seed, keySize, 1);
     case kvPbkdf2:
-      return A::PBKDF2(hash, data, seed, iterations, keySize);
+      return DerivePbkdf2(hash, data, seed, iterations, keySize, onProgress);
     case kvUnknown:
       break;
   }
@@ -66,4 +93,18 @@ TBytes Morvex4X_DeriveKey(TKdfVersion kdf, TDECHashClass hash, TByteView data, T
 
 TBytes Morvex4X_FixedNamePassword() {
   return TBytes(kFixedNamePassword.begin(), kFixedNamePassword.end());
+}
+
+std::int32_t Morvex4X_MaxIterations() {
+  const char* text = std::getenv("MORVEX_MAX_ITERATIONS");
+  std::int32_t value = 0;
+  if (text == nullptr) return DefaultMaxIterations;
+  const char* end = text + std::strlen(text);
+  const auto [stop, error] = std::from_chars(text, end, value);
+  if (error != std::errc{} || stop != end) return DefaultMaxIterations;
+  return std::max(value, DefaultMaxIterations);
+}
+
+void Morvex4X_ReplacePbkdf2(TPbkdf2Derivation derivation) {
+  pbkdf2 = derivation != nullptr ? derivation : LibraryPbkdf2;
 }

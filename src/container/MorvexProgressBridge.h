@@ -23,3 +23,15 @@ inline void ReportCompletedStep(const TMvProgressEvent& onProgress, const char* 
   onProgress(size, size, task, TMvProgressState::Processing);
   onProgress(size, size, task, TMvProgressState::Finished);
 }
+
+// The reports the library's stream encryption gives for Size bytes (at least one) in chunks
+// of Chunk bytes, for data that was encrypted piece by piece as it arrived.
+inline void ReportChunkedStream(const TDECProgressEvent& onProgress, std::int64_t size,
+                                std::int64_t chunk) {
+  if (!onProgress) return;
+  onProgress(size, 0, TDECProgressState::Started);
+  for (std::int64_t pos = chunk; pos < size; pos += chunk)
+    onProgress(size, pos, TDECProgressState::Processing);
+  onProgress(size, size, TDECProgressState::Processing);
+  onProgress(size, size, TDECProgressState::Finished);
+}

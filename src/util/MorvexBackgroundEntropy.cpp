@@ -10,6 +10,8 @@ namespace {
 constexpr const char* kTask = "Calc shannon entropy";
 // How long Result waits before it reports again when no piece was counted meanwhile.
 constexpr auto kReportInterval = std::chrono::milliseconds(50);
+// Below this size the count is over before a thread would have started.
+constexpr std::int64_t kThreadFrom = 1 << 20;
 
 }  // namespace
 
@@ -18,12 +20,16 @@ TBackgroundEntropy::TBackgroundEntropy(const std::string& fileName, std::int64_t
     : onProgress_(onProgress),
       in_(fileName, TFileMode::fmOpenRead),
       size_(size),
-      chunks_(ShannonEntropyChunks(size)),
-      thread_([this] { Count(); }) {}
+      chunks_(ShannonEntropyChunks(size)) {
+  if (size < kThreadFrom)
+    Count();
+  else
+    thread_ = std::thread([this] { Count(); });
+}
 
 TBackgroundEntropy::~TBackgroundEntropy() {
   stop_ = true;
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void TBackgroundEntropy::Count() {

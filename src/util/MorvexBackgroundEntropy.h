@@ -1,7 +1,7 @@
 #pragma once
 // The entropy test of a file on a thread of its own, so the caller can work on the same file
-// meanwhile. The progress is exactly that of ShannonEntropy, but it is reported on the
-// caller's thread, whenever the caller asks for it.
+// meanwhile (a file below 1 MiB is counted at once, without a thread). The progress is exactly that
+// of ShannonEntropy, but it is reported on the caller's thread, whenever the caller asks for it.
 
 #include <atomic>
 #include <condition_variable>

@@ -7,6 +7,7 @@
 
 #include "dec/cipher/DECUtil.h"
 #include "platform/Stream.h"
+#include "util/MorvexZLibInflate.h"
 
 namespace {
 
@@ -90,33 +91,29 @@ void Zlib_Decompress(const std::string& source, const std::string& dest,
   const std::int64_t size = in.Size();
   Report(onProgress, size, 0, TMvProgressState::Started, "ZLib decompress");
   TFileStream out(dest, TFileMode::fmCreate);
-  ZStream zs;
-  if (inflateInit2(&zs.z, 15) != Z_OK)
-    throw EZLibError("zlib decompressor could not be initialised");
-  zs.z.next_out = zs.out_.data();
-  zs.z.avail_out = static_cast<uInt>(zs.out_.size());
+  TInflatingStream inflating(out, -1);
+  TBytes piece(static_cast<std::size_t>(std::min(size, kPieceSize)));
   try {
-    std::int64_t position = 0;
-    for (;;) {
-      if (zs.z.avail_in == 0) {
-        if (position >= size) throw EZLibError("unexpected end of the compressed data");
-        Report(onProgress, size, position, TMvProgressState::Processing, "ZLib decompress");
-        const std::int64_t n = std::min(size - position, kPieceSize);
-        in.ReadBuffer(zs.in_.data(), n);
-        position += n;
-        zs.z.next_in = zs.in_.data();
-        zs.z.avail_in = static_cast<uInt>(n);
-      }
-      const int code = inflate(&zs.z, Z_NO_FLUSH);
-      if (code != Z_OK && code != Z_STREAM_END && !(code == Z_BUF_ERROR && zs.z.avail_in == 0))
-        throw EZLibError(ZLibMessage(zs.z, code));
-      zs.Drain(out);
-      if (code == Z_STREAM_END) break;
+    for (std::int64_t position = 0; position < size && !inflating.Failed();) {
+      Report(onProgress, size, position, TMvProgressState::Processing, "ZLib decompress");
+      const std::int64_t n = std::min(size - position, kPieceSize);
+      in.ReadBuffer(piece.data(), n);
+      inflating.WriteBuffer(piece.data(), n);
+      position += n;
     }
+    inflating.Finish();
   } catch (...) {
-    inflateEnd(&zs.z);
+    WipeBytes(piece);
     throw;
   }
-  inflateEnd(&zs.z);
+  WipeBytes(piece);
   Report(onProgress, size, size, TMvProgressState::Finished, "ZLib decompress");
+}
+
+void ZLib_ReportDecompression(const TMvProgressEvent& onProgress, std::int64_t size,
+                              std::int64_t reached, bool succeeded) {
+  Report(onProgress, size, 0, TMvProgressState::Started, "ZLib decompress");
+  for (std::int64_t position = 0; position < size && position <= reached; position += kPieceSize)
+    Report(onProgress, size, position, TMvProgressState::Processing, "ZLib decompress");
+  if (succeeded) Report(onProgress, size, size, TMvProgressState::Finished, "ZLib decompress");
 }

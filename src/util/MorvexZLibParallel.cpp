@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "dec/cipher/DECUtil.h"
 #include "platform/BoundedQueue.h"
@@ -24,6 +25,9 @@ constexpr std::size_t kDictionarySize = 32768;
 // Each worker holds about 1.5 MiB (its blocks in and out and zlib's state): sixteen keep
 // the whole compressor near 28 MiB however many cores the machine has.
 constexpr unsigned kMaxDefaultThreads = 16;
+// Below this size the calling thread compresses alone: starting workers costs more.
+constexpr std::int64_t kThreadFrom = 1048576;
+constexpr unsigned kNoWorkers = 0;
 // CMF: deflate with a 32 KiB window; FLG: level 9 ("maximum compression"), no dictionary.
 constexpr std::uint8_t kZLibHeader[] = {0x78, 0xDA};
 
@@ -121,10 +125,12 @@ class TBlockDeflater {
 
 // Blocks are read and handed out in order, and their results passed on in order, by the
 // calling thread; the workers only compress. At most Window blocks are in flight.
+// Without workers the calling thread compresses each block itself.
 class TParallelDeflate {
  public:
   explicit TParallelDeflate(unsigned workers)
       : window_(workers + 2), work_(window_), threads_([this] { Stop(); }) {
+    if (workers == 0) own_.emplace();
     for (unsigned i = 0; i < workers; ++i) threads_.Run([this] { Work(); });
   }
 
@@ -153,7 +159,12 @@ class TParallelDeflate {
         position += static_cast<std::int64_t>(job.Length);
         job.Last = allQueued = position >= size;
         previous = &job;
-        if (!work_.Push(&job)) break;
+        if (own_) {
+          own_->Compress(job);
+          job.Done = true;
+        } else if (!work_.Push(&job)) {
+          break;
+        }
         continue;
       }
       TBlockJob& done = *pending_.front();
@@ -215,6 +226,7 @@ class TParallelDeflate {
   // In input order, and those done; touched by the calling thread only (the workers get
   // pointers to jobs in Pending).
   std::deque<std::unique_ptr<TBlockJob>> pending_, spare_;
+  std::optional<TBlockDeflater> own_;
   TBoundedQueue<TBlockJob*> work_;
   TThreadGroup threads_;  // last: joined before the jobs it works on are freed
 };
@@ -227,7 +239,8 @@ void ZLib_CompressParallel(TStream& source, std::int64_t size, const TZLibSink& 
   const auto blocks = static_cast<std::uint64_t>(std::max<std::int64_t>(
       1,
       (size + static_cast<std::int64_t>(kBlockSize) - 1) / static_cast<std::int64_t>(kBlockSize)));
-  if (threads == 0) threads = std::min(UsableCoreCount(), kMaxDefaultThreads);
+  if (threads == 0)
+    threads = size < kThreadFrom ? kNoWorkers : std::min(UsableCoreCount(), kMaxDefaultThreads);
   TParallelDeflate(static_cast<unsigned>(std::min<std::uint64_t>(threads, blocks)))
       .Run(source, size, sink, onProgress);
   Report(onProgress, size, size, TMvProgressState::Finished);

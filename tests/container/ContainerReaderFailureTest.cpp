@@ -2,6 +2,7 @@
 // nothing new in the folder, and an output file that existed before byte for byte as it was.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,10 +12,13 @@
 #include "ContainerTestUtil.h"
 #include "container/MorvexDecoder.h"
 #include "container/MorvexIdentity.h"
+#include "container/MorvexKeys.h"
+#include "dec/hash/DECHashAuthentication.h"
 #include "platform/ByteOrder.h"
 #include "platform/Format.h"
 #include "support/TempFileForms.h"
 #include "support/TestSupport.h"
+#include "util/MorvexZLibInflate.h"
 
 namespace {
 
@@ -96,6 +100,34 @@ TBytes Cat(std::initializer_list<TByteView> parts) {
 }
 
 TBytes Text(const std::string& text) { return TBytes(text.begin(), text.end()); }
+
+constexpr std::size_t kIterations = TMv51Offsets::Kdf + 1;
+
+TBytes kFastPbkdf2(TDECHashClass hash, TByteView data, TByteView seed, std::int32_t,
+                   std::int32_t keySize) {
+  return TDECHashAuthentication::PBKDF2(hash, data, seed, 1, keySize);
+}
+
+// A zlib stream of Blocks MiB of zeros, made of one deflated MiB repeated: each block
+// is deflated alone and ends byte-aligned, so the copies follow one another as they are.
+TBytes ZerosAsZLib(int blocks) {
+  const TBytes zeros(1048576, 0);
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  TBytes block(deflateBound(&z, zeros.size()) + 64);
+  z.next_in = const_cast<Bytef*>(zeros.data());
+  z.avail_in = static_cast<uInt>(zeros.size());
+  z.next_out = block.data();
+  z.avail_out = static_cast<uInt>(block.size());
+  deflate(&z, Z_SYNC_FLUSH);
+  block.resize(block.size() - z.avail_out);
+  deflateEnd(&z);
+  TBytes stream{0x78, 0xDA};
+  for (int i = 0; i < blocks; ++i) stream.insert(stream.end(), block.begin(), block.end());
+  const TBytes end{0x03, 0x00, 0x00, 0x00, 0x00, 0x01};  // the last block; the Adler-32 is wrong
+  stream.insert(stream.end(), end.begin(), end.end());
+  return stream;
+}
 
 // A sub-format 1 container up to its seed, with Name as its name bytes.
 TBytes SubFormat1Start(const std::string& name) {
@@ -226,6 +258,110 @@ TEST(ContainerReaderFailure, IterationCountsBelowOne) {
   }
 }
 
+// A damaged or hostile count must not keep the reader hashing: above the limit it is refused
+// before any key is derived (no step reports progress), while the header-only reading,
+// which derives nothing, still reports the count. The limit only rises by the variable.
+TEST(ContainerReaderFailure, IterationCountsAboveTheLimit) {
+  // One flipped bit turns KDFx into PBKDF2, whose count then comes from the ciphertext: a
+  // random number, which for about half of all containers is a large positive one.
+  TBytes flipped;
+  std::int32_t flippedCount = 0;
+  for (int attempt = 0; attempt < 64 && flippedCount <= DefaultMaxIterations; ++attempt) {
+    flipped = Flipped(Container(Defaults(), PlainText(100)), TMv51Offsets::Kdf);
+    flippedCount = static_cast<std::int32_t>(LoadLE32(flipped.data() + kIterations));
+  }
+  ASSERT_GT(flippedCount, DefaultMaxIterations);
+  TMV4Parameters p = Uncompressed();
+  p.KDF = kvPbkdf2;
+  p.PBKDF_Iterations = 3;
+  TBytes largest = Container(p, PlainText(10));
+  StoreLE32(largest.data() + kIterations, 0x7FFFFFFF);
+  for (const auto& [file, count] : {std::pair{flipped, flippedCount}, {largest, 0x7FFFFFFF}}) {
+    const std::string label = std::to_string(count);
+    const TFailure f = DecryptFailing(file, "correct horse battery staple", label);
+    EXPECT_EQ(f.Message, FormatText(SIterationsAboveLimit, count, DefaultMaxIterations)) << label;
+    EXPECT_TRUE(f.Tasks.empty()) << label;
+    const TTempFolder folder;
+    WriteFileBytes(folder.File("c.mvx"), file);
+    EXPECT_EQ(Morvex4X_DecodeFile(folder.File("c.mvx"), "", {}).Parameters.PBKDF_Iterations, count);
+  }
+
+  const struct {
+    const char* Value;
+    std::int32_t Limit;
+  } settings[] = {{"2147483647", 0x7FFFFFFF},           {"20000000", 20000000},
+                  {"5", DefaultMaxIterations},          {"", DefaultMaxIterations},
+                  {"1e9", DefaultMaxIterations},        {"-3", DefaultMaxIterations},
+                  {"99999999999", DefaultMaxIterations}};
+  for (const auto& s : settings) {
+    ::setenv("MORVEX_MAX_ITERATIONS", s.Value, 1);
+    EXPECT_EQ(Morvex4X_MaxIterations(), s.Limit) << s.Value;
+  }
+  // Raised far enough, the count is derived (here by a fast stand-in) and the HMAC judges.
+  ::setenv("MORVEX_MAX_ITERATIONS", "2147483647", 1);
+  Morvex4X_ReplacePbkdf2(kFastPbkdf2);
+  EXPECT_EQ(DecryptFailing(largest, "wrong", "raised").Message, kHMACMismatch);
+  Morvex4X_ReplacePbkdf2(nullptr);
+  ::unsetenv("MORVEX_MAX_ITERATIONS");
+}
+
+// A stored size is a promise about the inflated data: 2 GiB of zeros from a container that
+// says 100 bytes stops at the promise instead of filling the disk.
+TEST(ContainerReaderFailure, DataThatExpandsBeyondItsStoredSize) {
+  TMV4Parameters p = Uncompressed();
+  p.ContainFileOrigSize = true;
+  const TBytes bomb = ZerosAsZLib(2048);  // 2048 blocks of 1 MiB
+  TBytes file = Container(p, bomb);
+  file[TMv51Offsets::Flags] |= 2;
+  StoreLE64(file.data() + TMv51Offsets::OrigSize, 100);
+  const TFailure bombFailure = DecryptFailing(Resealed(file), "pw", "2 GiB");
+  EXPECT_EQ(bombFailure.Message, SExpandsBeyondStoredSize);
+  EXPECT_EQ(bombFailure.Tasks,
+            (std::vector<std::string>{"Verify HMAC", "Decode stream", "ZLib decompress"}));
+  // Without a stored size the same data inflates until its end, which is missing here.
+  TBytes endless = ZerosAsZLib(3);
+  endless.resize(endless.size() - 6);
+  TBytes unsized = Container(Uncompressed(), endless);
+  unsized[TMv51Offsets::Flags] |= 2;
+  EXPECT_EQ(DecryptFailing(Resealed(unsized), "pw", "no end").Message,
+            "unexpected end of the compressed data");
+
+  // The exact size passes; one byte less is refused.
+  TMV4Parameters compressed = p;
+  compressed.ShouldBeZLibCompressed = TYesNoAuto::Yes;
+  const TBytes text = PlainText(3000);
+  const TBytes exact = Container(compressed, text);
+  ASSERT_EQ(LoadLE64(exact.data() + TMv51Offsets::OrigSize), text.size());
+  const TTempFolder folder;
+  WriteFileBytes(folder.File("c.mvx"), exact);
+  std::string out = folder.File("out");
+  Morvex4X_DecodeFile(folder.File("c.mvx"), out, "pw", {});
+  EXPECT_EQ(ReadFileBytes(out), text);
+  TBytes shorter = exact;
+  StoreLE64(shorter.data() + TMv51Offsets::OrigSize, text.size() - 1);
+  EXPECT_EQ(DecryptFailing(Resealed(shorter), "pw", "one less").Message, SExpandsBeyondStoredSize);
+}
+
+// A sub-format 3 name is at most 64 KiB, like the others: a longer length is refused before
+// the name is allocated, so 4 GiB is never asked for (a read of it would fail on the file's
+// end instead).
+TEST(ContainerReaderFailure, SubFormat3NameLengths) {
+  const TBytes sf3 = Container(Defaults(fvMv41FinalCancelled), PlainText(10));
+  constexpr std::size_t kNameLength = 3;  // after the flags, the version and the key byte
+  const struct {
+    std::uint32_t Length;
+    const char* Message;
+  } cases[] = {{0xFFFFFFFF, "Invalid file name"},
+               {65537, "Invalid file name"},
+               {65536, "Stream read error"}};
+  for (const auto& c : cases) {
+    TBytes file = sf3;
+    StoreBE32(file.data() + kNameLength, c.Length);
+    EXPECT_EQ(InfoError(file), c.Message) << c.Length;
+    EXPECT_EQ(DecryptFailing(file, "pw", std::to_string(c.Length)).Message, c.Message);
+  }
+}
+
 TEST(ContainerReaderFailure, EmptyAndWrongPasswords) {
   const TBytes sf5 = Container(Defaults(), PlainText(100));
   EXPECT_EQ(DecryptFailing(sf5, "", "empty").Message, "An empty password is not allowed");
@@ -283,6 +419,9 @@ TEST(ContainerReaderFailure, TheHMACVerdictWinsOverEveryDecryptionFailure) {
   padded.PaddingMode = pmPKCS7;
   const TBytes cbc = Container(padded, PlainText(40));
   const TBytes gcm = Container(Gcm(12), PlainText(40));
+  TMV4Parameters compressed = Uncompressed();
+  compressed.ShouldBeZLibCompressed = TYesNoAuto::Yes;
+  const TBytes zlib = Container(compressed, PlainBytes(5000));
   const std::vector<std::string> hmacOnly = {"Verify HMAC"};
   const std::vector<std::string> decoded = {"Verify HMAC", "Decode stream"};
   const struct {
@@ -296,6 +435,8 @@ TEST(ContainerReaderFailure, TheHMACVerdictWinsOverEveryDecryptionFailure) {
        decoded},
       {"cipher MAC", Flipped(sf5, sf5.size() - 64 - 1), "DEC CalcMAC mismatch", decoded},
       {"GCM tag", Flipped(gcm, gcm.size() - 64 - 1), "GCM Auth Tag mismatch", decoded},
+      // The damaged data no longer inflates either, but the cipher MAC is judged first.
+      {"compressed data", Flipped(zlib, TMv51Offsets::Data + 100), "DEC CalcMAC mismatch", decoded},
       {"GCM tag length", Patched(gcm, TMv51Offsets::Data, {255}),
        "Invalid GCM Auth Tag size 255 (allowed are 4 to 16 bytes)", hmacOnly},
   };

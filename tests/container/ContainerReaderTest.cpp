@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "ContainerTestUtil.h"
 #include "container/MorvexDecoder.h"
@@ -132,15 +133,16 @@ TEST(ContainerReader, ResultAppearsOnlyWhenEverythingHasPassed) {
     EXPECT_EQ(ReadFileBytes(out), PlainText(30000));
     EXPECT_EQ(FolderEntries(folder.Path()),
               (std::vector<std::string>{"c.mvx", "out.txt", "plain.txt"}));
-    // The decrypted data under a temporary name, and its compressed form under another.
+    // The decrypted data under a temporary name; it is inflated on its way there, so its
+    // compressed form is never stored.
     int results = 0, compressedCopies = 0;
     for (const std::string& entry : seenDuringDecryption) {
       results += IsTempName(entry, "", "");
       compressedCopies += IsTempName(entry, "out", ".z");
     }
     EXPECT_EQ(results, unnamed ? 0 : 1);
-    EXPECT_EQ(compressedCopies, unnamed ? 0 : 1);
-    EXPECT_EQ(seenDuringDecryption.size(), unnamed ? 3u : 5u);
+    EXPECT_EQ(compressedCopies, 0);
+    EXPECT_EQ(seenDuringDecryption.size(), unnamed ? 3u : 4u);
   });
 }
 
@@ -210,6 +212,34 @@ TEST(ContainerReader, ProgressStepsInOrder) {
     Morvex4X_DecodeFile(folder.File("c.mvx"), out, "pw", progress.Callback());
     EXPECT_EQ(progress.Tasks, c.Tasks) << c.V;
   }
+}
+
+// Inflated on the way, the data still reports its inflation as a step of its own, exactly as
+// from a file of the compressed data read in pieces of 1 MiB.
+TEST(ContainerReader, InflationOnTheWayReportsAsBefore) {
+  const TTempFolder folder;
+  TMV4Parameters p = Defaults();
+  p.ShouldBeZLibCompressed = TYesNoAuto::Yes;
+  Encrypt(folder, p, PlainBytes(2621440));
+  // The data is all the container holds after its 127 bytes of header, before MAC and HMAC.
+  const std::int64_t size =
+      static_cast<std::int64_t>(ReadFileBytes(folder.File("c.mvx")).size()) - 127 - 16 - 64;
+  std::vector<std::tuple<std::int64_t, std::int64_t, TMvProgressState>> reports;
+  const TMvProgressEvent progress = [&](std::int64_t end, std::int64_t pos, const std::string& task,
+                                        TMvProgressState state) {
+    if (task == "ZLib decompress") reports.emplace_back(end, pos, state);
+  };
+  std::string out = folder.File("out");
+  Morvex4X_DecodeFile(folder.File("c.mvx"), out, "pw", progress);
+  EXPECT_EQ(ReadFileBytes(out), PlainBytes(2621440));
+  using S = TMvProgressState;
+  const std::vector<std::tuple<std::int64_t, std::int64_t, TMvProgressState>> expected = {
+      {size, 0, S::Started},
+      {size, 0, S::Processing},
+      {size, 1048576, S::Processing},
+      {size, 2097152, S::Processing},
+      {size, size, S::Finished}};
+  EXPECT_EQ(reports, expected);
 }
 
 }  // namespace

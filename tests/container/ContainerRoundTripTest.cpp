@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "ContainerTestUtil.h"
+#include "container/MorvexDecoder.h"
+#include "container/MorvexEncodeFile.h"
 #include "container/MorvexIdentity.h"
+#include "container/MorvexKeys.h"
 #include "dec/cipher/DECCipherFormats.h"
+#include "dec/hash/DECHashAuthentication.h"
 #include "dec/hash/DECHashBase.h"
 
 namespace {
@@ -203,6 +207,45 @@ TEST(ContainerRoundTrip, EveryKeyDerivation) {
       ExpectStoredParameters(ExpectRoundTrip(folder, p, PlainBytes(40), label), p, label);
     }
   }
+}
+
+// A derivation long enough to wait for shows itself, once, in both directions; a short one
+// stays silent. PBKDF2 is replaced by a fast stand-in: only the reports are looked at.
+TEST(ContainerRoundTrip, LongKeyDerivationsReportProgress) {
+  Morvex4X_ReplacePbkdf2(
+      [](TDECHashClass hash, TByteView data, TByteView seed, std::int32_t, std::int32_t keySize) {
+        return TDECHashAuthentication::PBKDF2(hash, data, seed, 1, keySize);
+      });
+  const TTempFolder folder;
+  const std::string plain = folder.WriteFile("plain", "derived");
+  for (const std::int32_t iterations : {100000, 100001, 0x7FFFFFFF}) {
+    std::vector<std::pair<std::int64_t, TMvProgressState>> reports;
+    const TMvProgressEvent progress = [&](std::int64_t size, std::int64_t pos,
+                                          const std::string& task, TMvProgressState state) {
+      if (task != "Derive key") return;
+      EXPECT_EQ(size, iterations);
+      reports.emplace_back(pos, state);
+    };
+    TMV4Parameters p = Defaults();
+    p.KDF = kvPbkdf2;
+    p.PBKDF_Iterations = iterations;
+    ::setenv("MORVEX_MAX_ITERATIONS", "2147483647", 1);
+    Morvex4X_EncodeFile(plain, folder.File("c.mvx"), "pw", p, progress);
+    std::string out = folder.File("out");
+    Morvex4X_DecodeFile(folder.File("c.mvx"), out, "pw", progress);
+    const std::vector<std::pair<std::int64_t, TMvProgressState>> once = {
+        {0, TMvProgressState::Started},
+        {iterations, TMvProgressState::Processing},
+        {iterations, TMvProgressState::Finished}};
+    std::vector<std::pair<std::int64_t, TMvProgressState>> expected;
+    if (iterations > 100000) {
+      expected = once;
+      expected.insert(expected.end(), once.begin(), once.end());
+    }
+    EXPECT_EQ(reports, expected) << iterations;
+  }
+  ::unsetenv("MORVEX_MAX_ITERATIONS");
+  Morvex4X_ReplacePbkdf2(nullptr);
 }
 
 TEST(ContainerRoundTrip, CompressionYesNoAuto) {

@@ -26,10 +26,12 @@ TEST(BackgroundDigest, SameDigestAsTheHashFedDirectly) {
   std::size_t total = 0;
   for (std::size_t piece : pieces) total += piece;
   const TBytes data = RandomTestBytes(total, 11);
-  for (bool secret : {false, true}) {
+  // A small expected size hashes on the caller's thread, whatever then comes.
+  for (const auto& [secret, expected] :
+       {std::pair{false, std::int64_t{-1}}, {true, -1}, {false, 1000}}) {
     THash_SHA3_512 hash;
     hash.Init();
-    TBackgroundDigest digest(hash, secret);
+    TBackgroundDigest digest(hash, secret, expected);
     std::size_t at = 0;
     for (std::size_t piece : pieces) {
       digest.Add(data.data() + at, piece);

@@ -666,15 +666,11 @@ TEST(MorvexEncodeFile, TemporaryFilesLieBesideTheOutputOrHaveNoName) {
       // Nothing appears before the finished container does.
       EXPECT_EQ(seen, std::set<std::string>{});
     } else {
-      // The zlib copy named after the output, and the container under a name of its own.
-      bool zlibCopy = false, container = false;
-      for (const std::string& name : seen) {
-        if (name.size() == 23 && name.rfind("result_Tmp_", 0) == 0 && name.ends_with(".z"))
-          zlibCopy = true;
-        if (name.size() == 15 && name.rfind("_Tmp_", 0) == 0) container = true;
-      }
-      EXPECT_TRUE(zlibCopy);
-      EXPECT_TRUE(container);
+      // Only the container, under a name of its own: the compressed data goes straight
+      // into the cipher, never into a file.
+      EXPECT_EQ(seen.size(), 1u);
+      for (const std::string& name : seen)
+        EXPECT_TRUE(name.size() == 15 && name.rfind("_Tmp_", 0) == 0) << name;
     }
     EXPECT_EQ(Listing(output.Path()), std::set<std::string>{"result.mv"});
     fs::remove(output.File("result.mv"));

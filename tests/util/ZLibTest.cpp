@@ -136,6 +136,8 @@ TEST_F(ZLibTest, ParallelStreamIsDeterministicValidAndAsSmall) {
   } cases[] = {
       {"empty", {}},
       {"one block", TextLike(524288, 1)},
+      // By default, compressed by the calling thread alone.
+      {"two blocks under 1 MiB", TextLike(1048576 - 100, 5)},
       {"blocks and a piece", TextLike(5 * 1048576 + 1234, 2)},
       {"random", RandomTestBytes(2 * 1048576 + 7, 3)},
       {"short last block", TextLike(3 * 1048576 + 10, 4)},
