@@ -12,7 +12,7 @@
 #include "container/MorvexStreamHMAC.h"
 #include "container/MorvexStreamHelper.h"
 #include "dec/cipher/DECCipherFormats.h"
-#include "dec/cipher/DECRandom.h"
+#include "dec/core/DECRandom.h"
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/Base64.h"
 #include "platform/Exceptions.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/Exceptions.h"
 #include "platform/TextEncoding.h"

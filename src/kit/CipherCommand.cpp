@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dec/cipher/DECCipherFormats.h"
-#include "dec/cipher/DECStreamChunk.h"
+#include "dec/core/DECStreamChunk.h"
 #include "kit/KitCommand.h"
 #include "platform/Stream.h"
 

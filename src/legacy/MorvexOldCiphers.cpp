@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/Convert.h"
 
 DEC_DEFINE_CIPHER_CLASS(TCipher_HlxMorvex20, TCipher_HlxMorvexOldCipher);

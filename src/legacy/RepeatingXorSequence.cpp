@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 
 DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TCipher_RepeatingXorSequence, TDECFormattedCipher);
 DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TCipher_HlxMorvexOldCipher, TCipher_RepeatingXorSequence);

@@ -10,8 +10,8 @@
 #include <ctime>
 #include <vector>
 
-#include "dec/cipher/DECRandom.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECRandom.h"
+#include "dec/core/DECUtil.h"
 #include "platform/AsciiText.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/BoundedQueue.h"
 #include "platform/ByteOrder.h"
 #include "platform/Stream.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dec/cipher/DECStreamChunk.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECStreamChunk.h"
+#include "dec/core/DECUtil.h"
 #include "legacy/MorvexOldCiphers.h"
 #include "platform/Stream.h"
 #include "support/LegacyReference.h"

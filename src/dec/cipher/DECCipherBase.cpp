@@ -5,8 +5,8 @@
 #include <new>
 
 #include "dec/cipher/DECCiphers.h"
-#include "dec/cipher/DECUtf16.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtf16.h"
+#include "dec/core/DECUtil.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "dec/cipher/DECBaseClass.h"
+#include "dec/core/DECBaseClass.h"
 #include "dec/format/DECFormatBase.h"
 
 enum TCipherMode : std::uint8_t {

@@ -1,7 +1,7 @@
 #pragma once
 // The cipher catalogue: the registration order of the cipher registry.
 
-#include "dec/cipher/DECBaseClass.h"
+#include "dec/core/DECBaseClass.h"
 
 // Registers the catalogue's classes, then the legacy ciphers, in their fixed order.
 // Classes not linked into the program are passed over.

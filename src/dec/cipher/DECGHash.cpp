@@ -1,7 +1,7 @@
 #include "dec/cipher/DECGHash.h"
 
 #include "dec/cipher/DECGHashClmul.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 #include "platform/CpuFeatures.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "dec/format/DECFormatBase.h"
 #include "platform/ByteOrder.h"
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "dec/cipher/DECBaseClass.h"
+#include "dec/core/DECBaseClass.h"
 
 struct TDECHashClassDesc : TDECClassDesc {
   std::uint32_t (*DigestSize)();

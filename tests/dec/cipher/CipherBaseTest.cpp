@@ -2,9 +2,9 @@
 
 #include "CipherTestUtil.h"
 #include "OracleCiphers.h"
-#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/Null.h"
 #include "dec/cipher/algorithms/Rijndael.h"
+#include "dec/core/DECUtil.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <bit>
 
-#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/AESEngines.h"
 #include "dec/cipher/algorithms/AESTables.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 #include "platform/CpuFeatures.h"
 #include "platform/Exceptions.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "dec/format/DECFormatBase.h"
 #include "dec/hash/algorithms/BCryptEksBlowfish.h"
 #include "platform/Exceptions.h"

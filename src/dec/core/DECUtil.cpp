@@ -1,9 +1,9 @@
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "dec/cipher/DECXor.h"
+#include "dec/core/DECXor.h"
 #include "platform/ByteOrder.h"
 #include "platform/Stream.h"
 

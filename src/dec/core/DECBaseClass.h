@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 // Only the low 32 bits are used.
 inline constexpr std::int64_t IdentityBase = 0x25844852;

@@ -1,9 +1,9 @@
-#include "dec/cipher/DECBaseClass.h"
+#include "dec/core/DECBaseClass.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "dec/cipher/DECCRC.h"
+#include "dec/core/DECCRC.h"
 #include "platform/AsciiText.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "dec/cipher/DECRandom.h"
+#include "dec/core/DECRandom.h"
 
 #include <sys/random.h>
 
@@ -8,7 +8,7 @@
 #include <ctime>
 #include <memory>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "dec/hash/algorithms/HashSHA256.h"
 #include "platform/ByteOrder.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 using TRandomBufferProc = void (*)(void* buffer, std::int32_t size);
 using TRandomSeedProc = void (*)(const void* buffer, std::int32_t size);
