@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "cli/Dispatcher.h"
+#include "dec/hash/DECRandomPool.h"
 
 int main(int argc, char** argv) {
   // Progress figures use the decimal separator of the user's locale.
   std::setlocale(LC_NUMERIC, "");
+  InstallRandomPool();
   return RunMorvexCli(std::vector<std::string>(argv, argv + argc));
 }

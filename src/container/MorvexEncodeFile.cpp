@@ -33,10 +33,6 @@ constexpr std::uint8_t kFlagFolder = 1;
 constexpr std::uint8_t kFlagZLib = 2;
 constexpr std::uint8_t kSubFormat3Terminus[] = {0x63, 0xF3, 0xDF, 0x89, 0xB7, 0x27, 0x20, 0xEA};
 
-// The start-up of the container module seeds the generator from the clock once more, so
-// the first IV or seed of a run never comes from a pool seeded only once.
-[[maybe_unused]] const bool kSeededAtStartUp = (RandomSeed(), true);
-
 TBytes Concat(std::initializer_list<TByteView> parts) {
   TBytes all;
   for (TByteView part : parts) all.insert(all.end(), part.begin(), part.end());

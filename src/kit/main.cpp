@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dec/hash/DECRandomPool.h"
 #include "kit/KitCommand.h"
 #include "platform/Console.h"
 #include "platform/Exceptions.h"
@@ -47,6 +48,7 @@ void Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallRandomPool();
   try {
     Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     return 0;

@@ -1,13 +1,12 @@
 #include "legacy/MorvexLegacyOutput.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "platform/Exceptions.h"
+#include "platform/FileEntries.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -20,14 +19,9 @@ namespace {
 // name the caller gave.
 std::string WritableTarget(const std::string& givenName) {
   const std::string target = ResolvedLink(givenName);
-  struct stat info {};
-  if (::stat(target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) RaiseCannotCreate(givenName, EISDIR);
-    if (::access(target.c_str(), W_OK) != 0) RaiseCannotCreate(givenName, errno);
-  }
-  const std::string folder = ExtractFilePath(target);
-  if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
-    RaiseCannotCreate(givenName, errno);
+  if (DirectoryExists(target)) RaiseCannotCreate(givenName, EISDIR);
+  if (FileExists(target) && !MayWrite(target)) RaiseCannotCreate(givenName, errno);
+  if (!MayCreateIn(ExtractFilePath(target))) RaiseCannotCreate(givenName, errno);
   return target;
 }
 
@@ -38,7 +32,6 @@ TLegacyOutputFile::TLegacyOutputFile(const std::string& target)
       temporary_([this] { return Morvex4X_OutputTempName(target_); }) {}
 
 void TLegacyOutputFile::Commit() {
-  struct stat info {};
-  if (::stat(target_.c_str(), &info) == 0) ::chmod(temporary_.Path().c_str(), info.st_mode & 07777);
+  if (const auto bits = PermissionBits(target_)) SetPermissionBits(temporary_.Path(), *bits);
   temporary_.MoveOnto(target_);
 }

@@ -14,6 +14,8 @@
 #include "dec/core/DECUtil.h"
 #include "platform/AsciiText.h"
 #include "platform/Exceptions.h"
+#include "platform/FileEntries.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Stream.h"
 
@@ -25,44 +27,14 @@ void Report(const TextProgressCallback& callback, const char* fmt, const std::st
   if (callback) callback(FormatText(fmt, path.c_str()));
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-// stat() follows links: a link counts by its target, as the existence checks want.
-bool IsFileByTarget(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-bool IsFolderByTarget(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-bool IsSymbolicLink(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-// The folder part of Path with its trailing delimiter; empty without a folder part.
-std::string FolderPart(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-std::string NamePart(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Renames Cur to Target unless an entry of that name exists; never replaces anything.
 void RenameWithoutReplacing(std::string& cur, const std::string& target) {
-  if (Exists(target)) return;
-  if (::renameat2(AT_FDCWD, cur.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-    cur = target;
+  if (!EntryExists(target) && RenameNoReplace(cur, target)) cur = target;
 }
 
 void MoveToMeaninglessNames(std::string& cur, const std::string& dir) {
-  RenameWithoutReplacing(cur, dir + RandomString(static_cast<std::int32_t>(NamePart(cur).size())));
+  RenameWithoutReplacing(
+      cur, dir + RandomString(static_cast<std::int32_t>(ExtractFileName(cur).size())));
   RenameWithoutReplacing(cur, dir + "_");
 }
 
@@ -82,16 +54,16 @@ void StripTimesAndPermissions(const std::string& path, bool expectFolder) {
   const timespec origin = DateTimeOrigin();
   const timespec modified[2] = {{0, UTIME_OMIT}, origin};
   const timespec accessed[2] = {origin, {0, UTIME_OMIT}};
-  const auto exists = [&] { return expectFolder ? IsFolderByTarget(path) : Exists(path); };
+  const auto exists = [&] { return expectFolder ? DirectoryExists(path) : EntryExists(path); };
   if (!exists() || ::utimensat(AT_FDCWD, path.c_str(), modified, 0) != 0) return;
   if (!exists() || ::utimensat(AT_FDCWD, path.c_str(), accessed, 0) != 0) return;
   if (!exists()) return;
-  ::chmod(path.c_str(), 0);
+  SetPermissionBits(path, 0);
 }
 
 void OverwriteAndTruncate(const std::string& fileName) {
   TFileStream stream(fileName, TFileMode::fmOpenReadWrite);
-  PadAndOverwrite(stream, GetClusterSize(FolderPart(fileName)));
+  PadAndOverwrite(stream, GetClusterSize(ExtractFilePath(fileName)));
   stream.SetSize(0);
 }
 
@@ -99,7 +71,7 @@ void OverwriteAndTruncate(const std::string& fileName) {
 bool DeleteLink(const std::string& path, const TextProgressCallback& callback) {
   Report(callback, "Delete file: %s", path);
   std::string cur = path;
-  MoveToMeaninglessNames(cur, FolderPart(path));
+  MoveToMeaninglessNames(cur, ExtractFilePath(path));
   return ::unlink(cur.c_str()) == 0;
 }
 
@@ -138,7 +110,7 @@ bool ListEntries(const std::string& folder, std::vector<Entry>& entries) {
     const std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     const std::string path = folder + "/" + name;
-    entries.push_back({name, IsFolderByTarget(path), IsSymbolicLink(path)});
+    entries.push_back({name, DirectoryExists(path), IsSymbolicLink(path)});
   }
   ::closedir(dir);
   return true;
@@ -152,7 +124,7 @@ bool FolderIsEmpty(const std::string& folder) {
 bool RemoveEmptyFolder(const std::string& folder, const TextProgressCallback& callback) {
   std::string cur = folder;
   while (cur.size() > 1 && cur.back() == '/') cur.pop_back();
-  std::string parent = FolderPart(cur);
+  std::string parent = ExtractFilePath(cur);
   MoveToMeaninglessNames(cur, parent);
   StripTimesAndPermissions(cur, true);
   if (::rmdir(cur.c_str()) == 0) {
@@ -193,11 +165,11 @@ std::int32_t GetClusterSize(const std::string& folder) {
 }
 
 bool SecureDeleteFile(const std::string& fileName, const TextProgressCallback& callback) {
-  if (!IsFileByTarget(fileName)) return false;
+  if (!FileExists(fileName)) return false;
   Report(callback, "Delete file: %s", fileName);
   OverwriteAndTruncate(fileName);
   std::string cur = fileName;
-  MoveToMeaninglessNames(cur, FolderPart(fileName));
+  MoveToMeaninglessNames(cur, ExtractFilePath(fileName));
   StripTimesAndPermissions(cur, false);
   return ::unlink(cur.c_str()) == 0;
 }
@@ -205,7 +177,7 @@ bool SecureDeleteFile(const std::string& fileName, const TextProgressCallback& c
 bool SecureDeleteFolder(const std::string& folder, const TextProgressCallback& callback) {
   if (IsRefusedRootForm(folder))
     throw Exception("Sorry, but this program will not destroy your computer.");
-  if (!IsFolderByTarget(folder)) return false;
+  if (!DirectoryExists(folder)) return false;
   const bool isRoot = IsRootPath(ExpandFullPath(folder));
   Report(callback, "START Delete folder: %s", folder);
   std::vector<Entry> entries;

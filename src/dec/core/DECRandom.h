@@ -1,7 +1,7 @@
 #pragma once
-// The process-wide random generator: a 128-byte pool hashed with SHA-256 for every output
-// byte. It serves salts, IVs, padding bytes and random names, not bulk data. It is reached
-// through two replaceable hooks; the library installs its own SHA-256 generator in both.
+// The process-wide random generator. It serves salts, IVs, padding bytes and random names,
+// not bulk data. It is reached through two replaceable hooks, which InstallRandomPool
+// (dec/hash) points at the SHA-256 pool; until then drawing raises EAssertionFailed.
 
 #include <cstdint>
 

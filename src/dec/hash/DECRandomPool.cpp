@@ -1,40 +1,18 @@
-#include "dec/core/DECRandom.h"
-
-#include <sys/random.h>
+#include "dec/hash/DECRandomPool.h"
 
 #include <bit>
-#include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <memory>
 
+#include "dec/core/DECRandom.h"
 #include "dec/core/DECUtil.h"
 #include "dec/hash/algorithms/HashSHA256.h"
 #include "platform/ByteOrder.h"
+#include "platform/SystemEntropy.h"
 
 namespace {
 
 constexpr std::size_t kPoolSize = 128;
 constexpr std::size_t kSystemEntropySize = 32;
-
-// Reads the operating system's random source; false when it cannot be had.
-bool SystemRandom(std::uint8_t* out, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = getrandom(out + done, size - done, 0);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      break;
-    }
-  }
-  if (done == size) return true;
-  std::FILE* device = std::fopen("/dev/urandom", "rb");
-  if (device == nullptr) return false;
-  const bool ok = std::fread(out, 1, size, device) == size;
-  std::fclose(device);
-  return ok;
-}
 
 class TRandomGenerator {
  public:
@@ -70,7 +48,7 @@ class TRandomGenerator {
       t = std::rotl(t, 1);
     }
     std::uint8_t entropy[kSystemEntropySize];
-    if (SystemRandom(entropy, sizeof entropy))
+    if (ReadSystemEntropy(entropy, sizeof entropy))
       for (std::size_t i = 0; i < sizeof entropy; ++i) pool_[i] ^= entropy[i];
     WipeBuffer(entropy, sizeof entropy);
     Discard();
@@ -124,36 +102,10 @@ void SHA256RandomSeed(const void* buffer, std::int32_t size) {
 
 }  // namespace
 
-TRandomBufferProc DoRandomBuffer = &SHA256RandomBuffer;
-TRandomSeedProc DoRandomSeed = &SHA256RandomSeed;
-
-void RandomBuffer(void* buffer, std::int32_t size) { DoRandomBuffer(buffer, size); }
-
-TBytes RandomBytes(std::int32_t size) {
-  Assert(size >= 0, "RandomBytes: negative size");
-  TBytes bytes(static_cast<std::size_t>(size));
-  if (size > 0) RandomBuffer(bytes.data(), size);
-  return bytes;
-}
-
-std::uint32_t RandomLong() {
-  std::uint8_t bytes[4];
-  RandomBuffer(bytes, 4);
-  return LoadLE32(bytes);
-}
-
-void RandomSeed(const void* buffer, std::int32_t size) { DoRandomSeed(buffer, size); }
-void RandomSeed() { RandomSeed(nullptr, -1); }
-
-std::uint32_t RandomSystemTime() {
-  timespec wall{}, mono{};
-  clock_gettime(CLOCK_REALTIME, &wall);
-  clock_gettime(CLOCK_MONOTONIC, &mono);
-  tm local{};
-  localtime_r(&wall.tv_sec, &local);
-  const auto millisOfDay = static_cast<std::uint32_t>(
-      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + wall.tv_nsec / 1000000);
-  const std::uint64_t ticks = static_cast<std::uint64_t>(mono.tv_sec) * 10000000u +
-                              static_cast<std::uint64_t>(mono.tv_nsec) / 100u;
-  return millisOfDay + static_cast<std::uint32_t>(ticks >> 32) + static_cast<std::uint32_t>(ticks);
+void InstallRandomPool() {
+  DoRandomBuffer = &SHA256RandomBuffer;
+  DoRandomSeed = &SHA256RandomSeed;
+  // Seeded from the clock once more, so the first IV or seed of a run never comes from a
+  // pool seeded only once.
+  RandomSeed();
 }
