@@ -15,8 +15,9 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
-void RunCommand(const TCliCommand& command, const std::vector<std::string>& arguments) {
-  const TCliInvocation invocation{command, arguments};
+void RunCommand(const TCliCommand& command, const std::vector<std::string>& arguments,
+                const std::function<void(int)>& sleep) {
+  const TCliInvocation invocation{command, arguments, sleep};
   switch (command.Check) {
     case TExistenceCheck::None:
       break;
@@ -63,13 +64,13 @@ void ReportError(const char* message) {
 
 }  // namespace
 
-int RunMorvexCli(const std::vector<std::string>& arguments) {
+int RunMorvexCli(const std::vector<std::string>& arguments, const std::function<void(int)>& sleep) {
   const int argumentCount = arguments.empty() ? 0 : static_cast<int>(arguments.size()) - 1;
   try {
     const TCliCommand* command =
         FindCommand(argumentCount >= 1 ? arguments[1] : std::string(), argumentCount);
     if (command == nullptr) return ShowHelpListing(arguments, argumentCount);
-    RunCommand(*command, arguments);
+    RunCommand(*command, arguments, sleep);
     return kExitSuccess;
   } catch (const std::exception& e) {
     ReportError(e.what());

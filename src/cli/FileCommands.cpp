@@ -4,7 +4,6 @@
 #include "platform/Console.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
-#include "platform/Sleep.h"
 #include "util/MorvexCountdown.h"
 #include "util/MorvexSecureDelete.h"
 
@@ -12,12 +11,11 @@ namespace {
 
 constexpr int kFolderCautionSeconds = 3;
 
-void ShowFolderCaution(const std::string& folder) {
+void ShowFolderCaution(const std::string& folder, const std::function<void(int)>& sleep) {
   ConsoleWriteLine(SCautionDeleteFolder);
   ConsoleWriteLine(ExpandFullPath(folder));
   ConsoleWriteLine("");
-  Countdown(SCautionDeleteFolderCountdown_D, kFolderCautionSeconds, ConsoleWrite,
-            SleepMilliseconds);
+  Countdown(SCautionDeleteFolderCountdown_D, kFolderCautionSeconds, ConsoleWrite, sleep);
   ConsoleWriteLine("");
 }
 
@@ -30,7 +28,7 @@ void RunDeleteFile(const TCliInvocation& invocation) {
 }
 
 void RunDeleteFolder(const TCliInvocation& invocation) {
-  ShowFolderCaution(invocation.Arg(2));
+  ShowFolderCaution(invocation.Arg(2), invocation.Sleep);
   if (!SecureDeleteFolder(invocation.Arg(2), ShowText))
     throw Exception::CreateFmt(SDirectoryNotDeletedCompletely_S, invocation.Arg(2).c_str());
 }

@@ -93,9 +93,7 @@ void CheckWriterArguments(const TMV4Parameters& p, const std::string& password) 
       context.BufferSize != context.BlockSize)
     throw Exception::CreateFmt("Cipher %s cannot be stored in mode %s in this format version",
                                p.CipherClass->Name, CipherModeName(p.CipherMode).c_str());
-  static const TDECClass legacyBase = FindKnownClass("TCipher_HlxMorvexOldCipher");
-  Assert(legacyBase == nullptr || !p.CipherClass->InheritsFrom(legacyBase),
-         "Legacy ciphers cannot encrypt containers");
+  Assert(!p.CipherClass->LegacyXorSequence, "Legacy ciphers cannot encrypt containers");
   // The old sub-formats name only the classes they knew; any other would be stored as an
   // identity no reader can resolve.
   if (p.Mv4FormatVersion != fvMv40) {

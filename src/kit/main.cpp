@@ -8,6 +8,7 @@
 
 #include "dec/hash/DECRandomPool.h"
 #include "kit/KitCommand.h"
+#include "legacy/MorvexLegacyRegistration.h"
 #include "platform/Console.h"
 #include "platform/Exceptions.h"
 
@@ -49,6 +50,7 @@ void Run(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   InstallRandomPool();
+  RegisterLegacyCiphers();
   try {
     Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     return 0;

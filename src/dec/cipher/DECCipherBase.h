@@ -57,6 +57,8 @@ struct TCipherContext {
 
 struct TDECCipherClassDesc : TDECClassDesc {
   TCipherContext (*Context)();
+  // Set for the XOR-sequence ciphers of the old formats, which never encrypt a container.
+  bool LegacyXorSequence = false;
 };
 using TDECCipherClass = const TDECCipherClassDesc*;
 

@@ -11,7 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
-DEC_DEFINE_HASH_CLASS(THash_BCrypt, TDECPasswordHash);
+DEC_DEFINE_PASSWORD_HASH_CLASS(THash_BCrypt, TDECPasswordHash);
 
 namespace {
 
