@@ -24,8 +24,6 @@
 
 #include "FuzzSupport.h"
 #include "cli/Dispatcher.h"
-#include "dec/hash/DECRandomPool.h"
-#include "legacy/MorvexLegacyRegistration.h"
 
 namespace fs = std::filesystem;
 
@@ -86,8 +84,7 @@ void Redirect(int fd, int flags) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InstallRandomPool();
-  RegisterLegacyCiphers();
+  SetUpLibraryAsTheToolsDo();
   std::string pattern = (fs::temp_directory_path() / "morvex-clifuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   gBase = pattern;
