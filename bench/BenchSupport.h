@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 // Size bytes of a fixed pattern; Salt makes keys, vectors and data differ.
 inline TBytes BenchPattern(std::size_t size, std::uint8_t salt = 7) {

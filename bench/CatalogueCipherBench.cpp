@@ -16,9 +16,7 @@ namespace {
 // About 1 MiB, a whole number of blocks of every block size in the catalogue (4, 8, 12, 16).
 constexpr std::size_t MessageSize = 48 * 21845;
 
-TDECCipherClass ClassNamed(const char* name) {
-  return static_cast<TDECCipherClass>(FindKnownClass(name));
-}
+TDECCipherClass ClassNamed(const char* name) { return TDECCipher::ClassByName(name); }
 
 void Morvex(benchmark::State& state, const char* name, TCipherMode mode) {
   const auto cipher = CreateFormattedCipher(ClassNamed(name));

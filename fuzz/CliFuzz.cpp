@@ -7,7 +7,7 @@
 // harness refuses any argument that is absolute (starts with '/') or contains "..": relative names
 // without ".." cannot leave the working folder, and the scratch folder holds no links. The scratch
 // folder starts with a few files the commands can work on. Standard input is empty and standard
-// output is discarded; the countdown before a folder deletion does not wait (see CMakeLists.txt).
+// output is discarded; the countdown before a folder deletion does not wait.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,6 +28,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The countdown before a folder deletion, without its waits.
+void NoSleep(int) {}
 
 constexpr std::size_t kMostArguments = 6;
 
@@ -63,7 +66,7 @@ void MakeFixture(const fs::path& folder) {
       {"MV50_EnCrypt+", "plain", "plain.mv50", "pw"}};
   for (std::vector<std::string> command : encryptions) {
     command.insert(command.begin(), "morvex");
-    if (RunMorvexCli(command) != 0) std::abort();
+    if (RunMorvexCli(command, NoSleep) != 0) std::abort();
   }
   fs::current_path(gOwnFolder);
 }
@@ -80,10 +83,8 @@ void Redirect(int fd, int flags) {
 
 }  // namespace
 
-// The countdown's sleeps, redirected here by the linker for this program only.
-extern "C" void __wrap__Z17SleepMillisecondsi(int) {}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetUpLibraryAsTheToolsDo();
   std::string pattern = (fs::temp_directory_path() / "morvex-clifuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   gBase = pattern;
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path scratch = gBase / "run";
   fs::copy(gBase / "fixture", scratch, fs::copy_options::recursive);
   fs::current_path(scratch);
-  const int status = RunMorvexCli(arguments);
+  const int status = RunMorvexCli(arguments, NoSleep);
   fs::current_path(gOwnFolder);
   std::error_code error;
   fs::remove_all(scratch, error);

@@ -110,6 +110,11 @@ void Decrypt(const TBytes& bytes) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetUpLibraryAsTheToolsDo();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TBytes bytes(data, data + size);
   {

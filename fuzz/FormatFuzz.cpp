@@ -33,6 +33,11 @@ bool RoundTripsEveryInput(TDECFormatClass format) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetUpLibraryAsTheToolsDo();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::vector<TDECFormatClass> formats = AllFormats();
   if (size == 0) return 0;

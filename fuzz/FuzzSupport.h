@@ -9,7 +9,16 @@
 #include <filesystem>
 #include <string>
 
+#include "dec/hash/DECRandomPool.h"
+#include "legacy/MorvexLegacyRegistration.h"
 #include "platform/Exceptions.h"
+
+// The library as the tools set it up at start: its generator and the old formats' ciphers.
+// Every target calls it from LLVMFuzzerInitialize.
+inline void SetUpLibraryAsTheToolsDo() {
+  InstallRandomPool();
+  RegisterLegacyCiphers();
+}
 
 // Runs Action; a refusal by exception is a good outcome. Any exception outside the project's
 // tree (std::out_of_range, std::length_error, ...) escapes and stops the fuzzer.

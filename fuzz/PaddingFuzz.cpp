@@ -36,6 +36,11 @@ constexpr std::int32_t kLargestPaddedBlock = 4096;
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetUpLibraryAsTheToolsDo();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size) {
   if (size < 2) return 0;
   const TPaddingBase& padding = *kPaddings[input[0] % std::size(kPaddings)];

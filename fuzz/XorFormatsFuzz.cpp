@@ -96,6 +96,7 @@ bool RunsCleanly(Operation operation, const fs::path& in, const fs::path& out,
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetUpLibraryAsTheToolsDo();
   std::string pattern = (fs::temp_directory_path() / "morvex-xorfuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   gFolder = pattern;

@@ -2,6 +2,7 @@
 // The commands of the tool, in the order in which the dispatcher tests them. Each row names
 // the check of its input path, the operation and the message printed after it succeeded.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct TCliCommand;
 struct TCliInvocation {
   const TCliCommand& Command;
   const std::vector<std::string>& Arguments;
+  const std::function<void(int)>& Sleep;  // milliseconds, for the waits before deletion
   const std::string& Arg(std::size_t index) const { return Arguments.at(index); }
 };
 

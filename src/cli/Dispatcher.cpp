@@ -16,8 +16,9 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
-void RunCommand(const TCliCommand& command, const std::vector<std::string>& arguments) {
-  const TCliInvocation invocation{command, arguments};
+void RunCommand(const TCliCommand& command, const std::vector<std::string>& arguments,
+                const std::function<void(int)>& sleep) {
+  const TCliInvocation invocation{command, arguments, sleep};
   switch (command.Check) {
     case TExistenceCheck::None:
       break;
@@ -31,7 +32,7 @@ void RunCommand(const TCliCommand& command, const std::vector<std::string>& argu
   // A password to be read is asked for only when the input is known to exist, and before
   // anything is created.
   const TResolvedArguments resolved(command, arguments);
-  command.Operation({command, resolved.Arguments()});
+  command.Operation({command, resolved.Arguments(), sleep});
   if (command.SuccessMessage != nullptr) ConsoleWriteLine(command.SuccessMessage);
 }
 
@@ -67,13 +68,13 @@ void ReportError(const char* message) {
 
 }  // namespace
 
-int RunMorvexCli(const std::vector<std::string>& arguments) {
+int RunMorvexCli(const std::vector<std::string>& arguments, const std::function<void(int)>& sleep) {
   const int argumentCount = arguments.empty() ? 0 : static_cast<int>(arguments.size()) - 1;
   try {
     const TCliCommand* command =
         FindCommand(argumentCount >= 1 ? arguments[1] : std::string(), argumentCount);
     if (command == nullptr) return ShowHelpListing(arguments, argumentCount);
-    RunCommand(*command, arguments);
+    RunCommand(*command, arguments, sleep);
     return kExitSuccess;
   } catch (const std::exception& e) {
     ReportError(e.what());

@@ -5,7 +5,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "platform/PrintableText.h"
-#include "platform/Sleep.h"
 #include "util/MorvexCountdown.h"
 #include "util/MorvexSecureDelete.h"
 
@@ -14,13 +13,12 @@ namespace {
 constexpr int kFolderCautionSeconds = 3;
 
 // The caution names the place that will be wiped, after every link on the way.
-void ShowFolderCaution(const std::string& folder) {
+void ShowFolderCaution(const std::string& folder, const std::function<void(int)>& sleep) {
   const std::string resolved = ResolvePath(folder);
   ConsoleWriteLine(SCautionDeleteFolder);
   ConsoleWriteLine(PrintableName(resolved.empty() ? ExpandFullPath(folder) : resolved));
   ConsoleWriteLine("");
-  Countdown(SCautionDeleteFolderCountdown_D, kFolderCautionSeconds, ConsoleWrite,
-            SleepMilliseconds);
+  Countdown(SCautionDeleteFolderCountdown_D, kFolderCautionSeconds, ConsoleWrite, sleep);
   ConsoleWriteLine("");
 }
 
@@ -34,7 +32,7 @@ void RunDeleteFile(const TCliInvocation& invocation) {
 }
 
 void RunDeleteFolder(const TCliInvocation& invocation) {
-  ShowFolderCaution(invocation.Arg(2));
+  ShowFolderCaution(invocation.Arg(2), invocation.Sleep);
   if (!SecureDeleteFolder(invocation.Arg(2), ShowText))
     throw Exception::CreateFmt(SDirectoryNotDeletedCompletely_S,
                                PrintableName(invocation.Arg(2)).c_str());

@@ -5,6 +5,8 @@
 
 #include "cli/Dispatcher.h"
 #include "cli/SecretArguments.h"
+#include "dec/hash/DECRandomPool.h"
+#include "legacy/MorvexLegacyRegistration.h"
 #include "platform/CoreDumpProtection.h"
 #include "platform/InterruptCleanup.h"
 #include "util/MorvexTempFiles.h"
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
   InstallInterruptCleanup();
   // Progress figures use the decimal separator of the user's locale.
   std::setlocale(LC_NUMERIC, "");
+  InstallRandomPool();
+  RegisterLegacyCiphers();
   // Lets the tests see the named temporary files of file systems without unnamed ones on
   // any file system.
   if (std::getenv("MORVEX_TEST_NAMED_TEMP_FILES") != nullptr) Morvex4X_AllowUnnamedTempFiles(false);

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "platform/BoundedQueue.h"
 #include "platform/WorkerThreads.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/Exceptions.h"
 
 namespace {

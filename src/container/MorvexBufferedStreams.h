@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "platform/Stream.h"
 
 // Reads the stream beneath ahead, in pieces of up to 1 MiB (never beyond its end as it was

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dec/cipher/DECStreamChunk.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECStreamChunk.h"
+#include "dec/core/DECUtil.h"
 #include "platform/Exceptions.h"
 
 namespace {

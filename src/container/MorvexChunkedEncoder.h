@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "dec/cipher/DECCipherFormats.h"
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "platform/Stream.h"
 
 class TChunkedEncoder {

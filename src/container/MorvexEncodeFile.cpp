@@ -14,7 +14,7 @@
 #include "container/MorvexStreamHMAC.h"
 #include "container/MorvexStreamHelper.h"
 #include "dec/cipher/DECCipherFormats.h"
-#include "dec/cipher/DECRandom.h"
+#include "dec/core/DECRandom.h"
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/Base64.h"
 #include "platform/Exceptions.h"
@@ -35,10 +35,6 @@ constexpr long double kCompressibleEntropy = 7.5L;
 constexpr std::uint8_t kFlagFolder = 1;
 constexpr std::uint8_t kFlagZLib = 2;
 constexpr std::uint8_t kSubFormat3Terminus[] = {0x63, 0xF3, 0xDF, 0x89, 0xB7, 0x27, 0x20, 0xEA};
-
-// The start-up of the container module seeds the generator from the clock once more, so
-// the first IV or seed of a run never comes from a pool seeded only once.
-[[maybe_unused]] const bool kSeededAtStartUp = (RandomSeed(), true);
 
 TBytes Concat(std::initializer_list<TByteView> parts) {
   TBytes all;
@@ -100,9 +96,7 @@ void CheckWriterArguments(const TMV4Parameters& p, const std::string& password) 
       context.BufferSize != context.BlockSize)
     throw Exception::CreateFmt("Cipher %s cannot be stored in mode %s in this format version",
                                p.CipherClass->Name, CipherModeName(p.CipherMode).c_str());
-  static const TDECClass legacyBase = FindKnownClass("TCipher_HlxMorvexOldCipher");
-  Assert(legacyBase == nullptr || !p.CipherClass->InheritsFrom(legacyBase),
-         "Legacy ciphers cannot encrypt containers");
+  Assert(!p.CipherClass->LegacyXorSequence, "Legacy ciphers cannot encrypt containers");
   // The old sub-formats name only the classes they knew; any other would be stored as an
   // identity no reader can resolve.
   if (p.Mv4FormatVersion != fvMv40) {

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "dec/cipher/DECCipherBase.h"
+#include "dec/cipher/algorithms/SCOP.h"
+#include "dec/cipher/algorithms/Shark.h"
+#include "dec/cipher/algorithms/TEA.h"
 #include "dec/hash/DECHashBase.h"
 #include "platform/Exceptions.h"
 
@@ -55,8 +58,7 @@ TDECClass FindById(const TDECClassList& registry, std::int64_t base, std::int64_
 }
 
 bool IsLegacyXorSequenceCipher(TDECClass cls) {
-  static const TDECClass base = FindKnownClass("TCipher_HlxMorvexOldCipher");
-  return base != nullptr && cls->InheritsFrom(base);
+  return static_cast<TDECCipherClass>(cls)->LegacyXorSequence;
 }
 
 [[noreturn]] void RaiseNotFound(const char* fmt, std::int64_t identity, std::int64_t base) {
@@ -96,13 +98,12 @@ TDECCipherClass MV_DEC_CipherById(std::int64_t base, std::int64_t identity, bool
 
 TDECCipherClass MV_DEC_LegacyCipherVariant(TDECCipherClass cls) {
   static const std::pair<TDECClass, TDECClass> kVariants[] = {
-      {FindKnownClass("TCipher_SCOP"), FindKnownClass("TCipher_SCOP_DEC52")},
-      {FindKnownClass("TCipher_Shark"), FindKnownClass("TCipher_Shark_DEC52")},
-      {FindKnownClass("TCipher_TEAN"), FindKnownClass("TCipher_XTEA_DEC52")},
+      {&TCipher_SCOP::ClassDesc, &TCipher_SCOP_DEC52::ClassDesc},
+      {&TCipher_Shark::ClassDesc, &TCipher_Shark_DEC52::ClassDesc},
+      {&TCipher_TEAN::ClassDesc, &TCipher_XTEA_DEC52::ClassDesc},
   };
   for (const auto& [current, earlier] : kVariants)
-    if (cls != nullptr && cls == current && earlier != nullptr)
-      return static_cast<TDECCipherClass>(earlier);
+    if (cls == current) return static_cast<TDECCipherClass>(earlier);
   return cls;
 }
 

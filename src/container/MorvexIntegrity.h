@@ -4,7 +4,7 @@
 // (sub-formats 2 and 3).
 
 #include "container/MorvexParameters.h"
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 // From the digest of the plaintext, with H the digest of a byte string:
 // D (1), H(D | Seed | P) (2), H(D | Seed | H(Seed | H(Seed | P))) (3).

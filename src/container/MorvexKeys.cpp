@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/Exceptions.h"
 #include "platform/TextEncoding.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "container/MorvexParameters.h"
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "util/MorvexProgress.h"
 
 // Sub-formats 4 and 5: the UTF-8 bytes. Sub-formats 0 to 3: Windows-1252, the 8-bit code

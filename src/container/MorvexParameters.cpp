@@ -8,11 +8,7 @@
 
 namespace {
 
-// The base of the XOR-sequence ciphers of the old file formats; null while not linked.
-bool IsLegacyXorCipher(TDECCipherClass cls) {
-  static const TDECClass base = FindKnownClass("TCipher_RepeatingXorSequence");
-  return base != nullptr && cls->InheritsFrom(base);
-}
+bool IsLegacyXorCipher(TDECCipherClass cls) { return cls->LegacyXorSequence; }
 
 [[noreturn]] void Refuse(const char* message) { throw Exception(message); }
 

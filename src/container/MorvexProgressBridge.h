@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "util/MorvexProgress.h"
 
 // Empty when OnProgress is empty, so the library skips its reports altogether.

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECTypes.h"
+#include "dec/core/DECUtil.h"
 
 class TWipeGuard {
  public:

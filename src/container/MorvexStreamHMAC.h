@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "dec/hash/DECHashBase.h"
 
 class TStream;

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "platform/Stream.h"
 #include "util/MorvexSevenZipUtils.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dec/cipher/DECRandom.h"
+#include "dec/core/DECRandom.h"
 #include "dec/format/DECFormat.h"
 #include "dec/hash/algorithms/HashBCrypt.h"
 #include "kit/KitCommand.h"

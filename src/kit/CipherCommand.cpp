@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dec/cipher/DECCipherFormats.h"
-#include "dec/cipher/DECStreamChunk.h"
+#include "dec/core/DECStreamChunk.h"
 #include "kit/KitCommand.h"
 #include "kit/KitStreams.h"
 #include "platform/Stream.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dec/cipher/DECCRC.h"
+#include "dec/core/DECCRC.h"
 #include "kit/KitCommand.h"
 #include "platform/AsciiText.h"
 #include "platform/Format.h"

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dec/cipher/DECBaseClass.h"
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECBaseClass.h"
+#include "dec/core/DECTypes.h"
 
 // Lowercase hexadecimal of Bytes.
 std::string HexEncode(TByteView bytes);

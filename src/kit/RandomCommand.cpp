@@ -1,6 +1,6 @@
 // random N [--seed HEX]: bytes of the library's random generator.
 
-#include "dec/cipher/DECRandom.h"
+#include "dec/core/DECRandom.h"
 #include "kit/KitCommand.h"
 #include "platform/Exceptions.h"
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "dec/hash/DECRandomPool.h"
 #include "kit/KitCommand.h"
+#include "legacy/MorvexLegacyRegistration.h"
 #include "platform/Console.h"
 #include "platform/CoreDumpProtection.h"
 #include "platform/Exceptions.h"
@@ -51,6 +53,8 @@ void Run(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
   KeepSecretsOutOfCoreDumps();
   InstallInterruptCleanup();
+  InstallRandomPool();
+  RegisterLegacyCiphers();
   try {
     Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     return 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "legacy/MorvexLegacyOutput.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"

@@ -3,14 +3,19 @@
 #include <cstring>
 #include <string_view>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/Convert.h"
 
-DEC_DEFINE_CIPHER_CLASS(TCipher_HlxMorvex20, TCipher_HlxMorvexOldCipher);
-DEC_DEFINE_CIPHER_CLASS(TCipher_HlxMorvex21, TCipher_HlxMorvexOldCipher);
-DEC_DEFINE_CIPHER_CLASS(TCipher_HlxMorvex22, TCipher_HlxMorvexOldCipher);
-DEC_DEFINE_CIPHER_CLASS(TCipher_HlxMorvex30, TCipher_HlxMorvexOldCipher);
-DEC_DEFINE_CIPHER_CLASS(TCipher_HlxMorvex32, TCipher_HlxMorvexOldCipher);
+DEC_DEFINE_XOR_SEQUENCE_CLASS(TCipher_HlxMorvex20, TCipher_HlxMorvexOldCipher,
+                              &DECCreateInstance<TCipher_HlxMorvex20>);
+DEC_DEFINE_XOR_SEQUENCE_CLASS(TCipher_HlxMorvex21, TCipher_HlxMorvexOldCipher,
+                              &DECCreateInstance<TCipher_HlxMorvex21>);
+DEC_DEFINE_XOR_SEQUENCE_CLASS(TCipher_HlxMorvex22, TCipher_HlxMorvexOldCipher,
+                              &DECCreateInstance<TCipher_HlxMorvex22>);
+DEC_DEFINE_XOR_SEQUENCE_CLASS(TCipher_HlxMorvex30, TCipher_HlxMorvexOldCipher,
+                              &DECCreateInstance<TCipher_HlxMorvex30>);
+DEC_DEFINE_XOR_SEQUENCE_CLASS(TCipher_HlxMorvex32, TCipher_HlxMorvexOldCipher,
+                              &DECCreateInstance<TCipher_HlxMorvex32>);
 
 namespace {
 

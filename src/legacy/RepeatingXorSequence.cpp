@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 
-DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TCipher_RepeatingXorSequence, TDECFormattedCipher);
-DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TCipher_HlxMorvexOldCipher, TCipher_RepeatingXorSequence);
+DEC_DEFINE_XOR_SEQUENCE_CLASS(TCipher_RepeatingXorSequence, TDECFormattedCipher, nullptr);
+DEC_DEFINE_XOR_SEQUENCE_CLASS(TCipher_HlxMorvexOldCipher, TCipher_RepeatingXorSequence, nullptr);
 
 namespace {
 constexpr std::size_t kMinRun = 64;

@@ -8,6 +8,13 @@
 
 #include "dec/cipher/DECCipherFormats.h"
 
+// Defines the descriptor of a class of this line (Factory is nullptr for the abstract ones),
+// flagged as a legacy XOR sequence, and announces it.
+#define DEC_DEFINE_XOR_SEQUENCE_CLASS(Name, Parent, Factory)                           \
+  constinit const TDECCipherClassDesc Name::ClassDesc{                                 \
+      {#Name, &Parent::ClassDesc, TDECFamily::Cipher, Factory}, &Name::Context, true}; \
+  DEC_KNOWN_CLASS(Name::ClassDesc)
+
 class TCipher_RepeatingXorSequence : public TDECFormattedCipher {
   DEC_CLASS_BODY(TCipher_RepeatingXorSequence, TDECFormattedCipher, TDECCipherClassDesc)
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/AsciiText.h"
 #include "platform/Stream.h"
 

@@ -11,11 +11,12 @@
 #include <ctime>
 #include <vector>
 
-#include "dec/cipher/DECRandom.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECRandom.h"
+#include "dec/core/DECUtil.h"
 #include "platform/AsciiText.h"
 #include "platform/DirectoryDescriptors.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/PrintableText.h"
@@ -42,26 +43,6 @@ void Report(const TextProgressCallback& callback, const char* fmt, const std::st
   if (callback) callback(FormatText(fmt, PrintableName(path).c_str()));
 }
 
-// stat() follows links: a link counts by its target, as the existence checks want.
-bool IsFileByTarget(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-bool IsFolderByTarget(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The folder part of Path with its trailing delimiter; empty without a folder part.
-std::string FolderPart(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-std::string NamePart(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::int32_t ClusterSizeFrom(bool queried, const struct statvfs& st) {
   return queried && st.f_frsize != 0 ? static_cast<std::int32_t>(st.f_frsize) : 512;
 }
@@ -78,8 +59,8 @@ void RenameWithoutReplacing(int dirFd, std::string& cur, const std::string& targ
 
 // Dir is the folder part that Cur carries: empty when Cur is a name below DirFd.
 void MoveToMeaninglessNames(int dirFd, std::string& cur, const std::string& dir) {
-  RenameWithoutReplacing(dirFd, cur,
-                         dir + RandomString(static_cast<std::int32_t>(NamePart(cur).size())));
+  RenameWithoutReplacing(
+      dirFd, cur, dir + RandomString(static_cast<std::int32_t>(ExtractFileName(cur).size())));
   RenameWithoutReplacing(dirFd, cur, dir + "_");
 }
 
@@ -279,17 +260,17 @@ std::int32_t GetClusterSize(const std::string& folder) {
 }
 
 bool SecureDeleteFile(const std::string& fileName, const TextProgressCallback& callback) {
-  if (!IsFileByTarget(fileName)) return false;
+  if (!FileExists(fileName)) return false;
   Report(callback, SDeleteFile_S, fileName);
   TFileStream stream(fileName, TFileMode::fmOpenReadWrite);
-  OverwriteAndTruncate(stream, GetClusterSize(FolderPart(fileName)));
-  return RenameStripAndUnlink(AT_FDCWD, fileName, FolderPart(fileName), stream.Handle());
+  OverwriteAndTruncate(stream, GetClusterSize(ExtractFilePath(fileName)));
+  return RenameStripAndUnlink(AT_FDCWD, fileName, ExtractFilePath(fileName), stream.Handle());
 }
 
 bool SecureDeleteFolder(const std::string& folder, const TextProgressCallback& callback) {
   if (IsRefusedRootForm(folder))
     throw Exception("Sorry, but this program will not destroy your computer.");
-  if (!IsFolderByTarget(folder)) return false;
+  if (!DirectoryExists(folder)) return false;
   const std::string resolved = ResolvePath(folder);
   TEntryStat self;
   const bool located = !resolved.empty() && StatEntry(AT_FDCWD, resolved, self);
@@ -300,6 +281,6 @@ bool SecureDeleteFolder(const std::string& folder, const TextProgressCallback& c
   const TDescriptor parent(
       located ? ::open(ResolvedParent(resolved).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
   TTreeWipe wipe(callback);
-  const bool removed = wipe.WipeFolder(parent.Get(), NamePart(resolved), self, folder);
+  const bool removed = wipe.WipeFolder(parent.Get(), ExtractFileName(resolved), self, folder);
   return removed && wipe.Complete();
 }

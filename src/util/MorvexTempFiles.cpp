@@ -1,8 +1,5 @@
 #include "util/MorvexTempFiles.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +7,7 @@
 #include <cstring>
 
 #include "platform/Exceptions.h"
+#include "platform/FileEntries.h"
 #include "platform/FileSystem.h"
 #include "util/MorvexSecureDelete.h"
 
@@ -19,11 +17,6 @@ constexpr int kNameAttempts = 16;
 constexpr unsigned kOwnerOnly = 0600;
 
 std::atomic<bool> unnamedAllowed{true};
-
-bool EntryExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
 
 [[noreturn]] void RaiseCannotCreate(const std::string& name, int error) {
   throw EFCreateError(
@@ -35,18 +28,9 @@ std::string FolderOf(const std::string& name) {
   return folder.empty() ? "./" : folder;
 }
 
-// An unnamed file in Folder, or -1 where the file system (or the kernel) has none. Without
-// /proc it could never be linked into place, so that counts as having none as well.
+// An unnamed file in Folder, or -1 where there is none or none is allowed.
 int CreateUnnamed(const std::string& folder, std::string& path) {
-  if (!unnamedAllowed) return -1;
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kOwnerOnly);
-  if (fd < 0) return -1;
-  path = "/proc/self/fd/" + std::to_string(fd);
-  if (::access(path.c_str(), F_OK) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  return unnamedAllowed ? OpenUnnamedFile(folder, path) : -1;
 }
 
 }  // namespace
@@ -144,9 +128,7 @@ void TMorvexTempFile::Sync() {
   }
 }
 
-bool TMorvexTempFile::LinkAs(const std::string& name) {
-  return ::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
+bool TMorvexTempFile::LinkAs(const std::string& name) { return LinkFile(path_, name); }
 
 void TMorvexTempFile::Release() {
   CloseStream();
@@ -160,8 +142,8 @@ void TMorvexTempFile::MoveOnto(const std::string& givenTarget, TNewOutputAccess 
   const std::string target = WritableOutputTarget(givenTarget);
   Sync();
   if (!CopyOwnerAndMode(target, path_))
-    ::chmod(path_.c_str(),
-            access == TNewOutputAccess::OwnerOnly ? kOwnerOnly : NewFilePermissions());
+    SetPermissionBits(path_,
+                      access == TNewOutputAccess::OwnerOnly ? kOwnerOnly : NewFilePermissions());
   if (!IsUnnamed()) {
     RenameReplacing(path_, target);
     Release();
@@ -192,8 +174,7 @@ bool TMorvexTempFile::MoveToUnusedName(const std::string& name) {
   Sync();
   if (IsUnnamed()) {
     if (!LinkAs(name)) return false;
-  } else if (EntryExists(name) ||
-             ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0) {
+  } else if (EntryExists(name) || !RenameNoReplace(path_, name)) {
     return false;
   }
   Release();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/Stream.h"
 #include "util/MorvexZLibInflate.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/Exceptions.h"
 #include "util/MorvexZLib.h"
 

@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "platform/Stream.h"
 
 class TInflatingStream : public TStream {

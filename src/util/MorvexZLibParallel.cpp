@@ -9,7 +9,7 @@
 #include <mutex>
 #include <optional>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/BoundedQueue.h"
 #include "platform/ByteOrder.h"
 #include "platform/Stream.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "container/MorvexParameters.h"
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "support/ContainerFiles.h"
 #include "support/ProgramRunner.h"
 

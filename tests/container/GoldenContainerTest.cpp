@@ -19,7 +19,7 @@
 #include "container/MorvexDecoder.h"
 #include "container/MorvexEncodeFile.h"
 #include "container/MorvexKeys.h"
-#include "dec/cipher/DECRandom.h"
+#include "dec/core/DECRandom.h"
 #include "platform/TextEncoding.h"
 #include "support/ContainerReference.h"
 #include "support/GoldenContainers.h"

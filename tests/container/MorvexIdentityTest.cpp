@@ -3,8 +3,8 @@
 #include <string>
 
 #include "container/MorvexIdentity.h"
-#include "dec/cipher/DECBaseClass.h"
 #include "dec/cipher/DECCipherBase.h"
+#include "dec/core/DECBaseClass.h"
 #include "dec/hash/DECHashBase.h"
 #include "platform/Exceptions.h"
 

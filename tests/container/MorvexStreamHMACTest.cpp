@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "container/MorvexStreamHMAC.h"
-#include "dec/cipher/DECStreamChunk.h"
+#include "dec/core/DECStreamChunk.h"
 #include "dec/hash/DECHash.h"
 #include "platform/Stream.h"
 #include "support/OpenSSLOracle.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dec/cipher/DECRandom.h"
+#include "dec/core/DECRandom.h"
 #include "dec/hash/DECHash.h"
 #include "support/ProgramRunner.h"
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "util/MorvexProgress.h"
 
 TBytes ReadBytes(const std::string& path);

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "dec/cipher/DECStreamChunk.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECStreamChunk.h"
+#include "dec/core/DECUtil.h"
+#include "legacy/MorvexLegacyRegistration.h"
 #include "legacy/MorvexOldCiphers.h"
 #include "platform/Stream.h"
 #include "support/LegacyReference.h"
@@ -245,12 +246,15 @@ TEST(MorvexOldCiphers, RegisteredAfterTheCatalogueAsStreamCiphers) {
       std::vector<std::string>(names.end() - 5, names.end()),
       (std::vector<std::string>{"TCipher_HlxMorvex20", "TCipher_HlxMorvex21", "TCipher_HlxMorvex22",
                                 "TCipher_HlxMorvex30", "TCipher_HlxMorvex32"}));
+  RegisterLegacyCiphers();
+  EXPECT_EQ(TDECCipher::ClassList().Count(), names.size()) << "registered twice";
   for (const char* abstract : {"TCipher_RepeatingXorSequence", "TCipher_HlxMorvexOldCipher"})
     EXPECT_THROW(TDECCipher::ClassByName(abstract), EDECClassNotRegisteredException) << abstract;
   for (const TLegacyCipher& c : kCiphers) {
     EXPECT_EQ(TDECCipher::ClassByName(c.Class->ShortName()), c.Class);
     EXPECT_TRUE(c.Class->InheritsFrom(&TCipher_HlxMorvexOldCipher::ClassDesc));
     EXPECT_TRUE(c.Class->InheritsFrom(&TCipher_RepeatingXorSequence::ClassDesc));
+    EXPECT_TRUE(c.Class->LegacyXorSequence);
     const TCipherContext context = c.Class->Context();
     EXPECT_EQ(context.KeySize, c.Version == TLegacyVersion::V20 ? 0 : 2147483647);
     EXPECT_EQ(context.BlockSize, 1);

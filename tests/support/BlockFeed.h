@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 class TBlockFeed {
  public:

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 // (key, one block, encrypt?) -> the transformed block.
 using BlockFunction = std::function<TBytes(const TBytes& key, const TBytes& block, bool encrypt)>;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "dec/hash/DECHashBase.h"
 
 using TPieces = std::vector<TByteView>;

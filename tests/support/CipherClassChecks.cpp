@@ -4,11 +4,12 @@
 
 #include <random>
 
+#include "platform/Exceptions.h"
 #include "support/TestSupport.h"
 
 TDECCipherClass CipherClassNamed(const char* name) {
   const auto* cls = static_cast<TDECCipherClass>(FindKnownClass(name));
-  EXPECT_NE(cls, nullptr) << name << " is not linked";
+  Assert(cls != nullptr, (std::string(name) + " is not linked").c_str());
   return cls;
 }
 

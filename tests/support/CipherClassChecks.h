@@ -12,7 +12,8 @@
 // Runs on a new instance before its Init (to set Rounds and the like).
 using TCipherSetup = std::function<void(TDECFormattedCipher&)>;
 
-// The class by its full name among all announced classes; fails the test when absent.
+// The class by its full name among all announced classes; when absent it raises, which ends
+// the test at once.
 TDECCipherClass CipherClassNamed(const char* name);
 
 // Each field of the class's context equals the expected one.

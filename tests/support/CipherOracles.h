@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "support/BlockOracle.h"
 
 // One OpenSSL pass without padding (the data length must suit the mode); the key length

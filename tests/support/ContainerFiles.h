@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "container/MorvexParameters.h"
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 TBytes ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, TByteView bytes);

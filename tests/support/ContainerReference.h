@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 struct TRefField {
   std::string Name;

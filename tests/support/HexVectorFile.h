@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 // Each whitespace-separated field as bytes; fails the calling test when the file is missing.
 std::vector<TBytes> ReadHexFields(const std::string& path);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 // Keccak-f[1600] on 25 lanes (lane x, y at index x + 5y).
 void ReferenceKeccakF1600(std::uint64_t lanes[25]);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 // The whole 1.0 file of Plain (printable ASCII only): the k-th byte c gives 24, C8 +
 // ((n + k) mod 26), 10 for a capital with index n, else 24, C8 + (k mod 26), c.

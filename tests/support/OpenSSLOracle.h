@@ -1,7 +1,7 @@
 #pragma once
 // OpenSSL as the independent oracle of published hash algorithms.
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 // The digest of Data by the OpenSSL digest of that name ("SHA256", "SHA3-512", ...).
 TBytes OpenSSLDigest(const char* name, TByteView data);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 // Deterministic pseudo-random bytes for test inputs.
 TBytes RandomTestBytes(std::size_t count, std::uint32_t seed);

@@ -4,9 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "dec/cipher/DECCiphers.h"
-#include "dec/cipher/DECUtf16.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtf16.h"
+#include "dec/core/DECUtil.h"
 
 namespace {
 
@@ -79,15 +78,6 @@ TCipherContext TDECCipher::InstanceContext() const { return FContext; }
 
 TDECCipherClass TDECCipher::CipherClass() const {
   return static_cast<TDECCipherClass>(ClassType());
-}
-
-const TDECClassList& TDECCipher::ClassList() {
-  static const TDECClassList list = [] {
-    TDECClassList l;
-    RegisterCipherCatalogue(l);
-    return l;
-  }();
-  return list;
 }
 
 TDECCipherClass TDECCipher::ClassByName(const std::string& name) {

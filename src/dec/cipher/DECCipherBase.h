@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "dec/cipher/DECBaseClass.h"
+#include "dec/core/DECBaseClass.h"
 #include "dec/format/DECFormatBase.h"
 
 enum TCipherMode : std::uint8_t {
@@ -57,6 +57,8 @@ struct TCipherContext {
 
 struct TDECCipherClassDesc : TDECClassDesc {
   TCipherContext (*Context)();
+  // Set for the XOR-sequence ciphers of the old formats, which never encrypt a container.
+  bool LegacyXorSequence = false;
 };
 using TDECCipherClass = const TDECCipherClassDesc*;
 

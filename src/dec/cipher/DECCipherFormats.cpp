@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "dec/cipher/DECStreamChunk.h"
-#include "dec/cipher/DECUtf16.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECStreamChunk.h"
+#include "dec/core/DECUtf16.h"
+#include "dec/core/DECUtil.h"
 #include "platform/Stream.h"
 
 DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TDECFormattedCipher, TDECCipherModes);

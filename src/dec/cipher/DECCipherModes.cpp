@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "dec/cipher/DECCipherModesGCM.h"
-#include "dec/cipher/DECUtil.h"
-#include "dec/cipher/DECXor.h"
+#include "dec/core/DECUtil.h"
+#include "dec/core/DECXor.h"
 
 DEC_DEFINE_ABSTRACT_CIPHER_CLASS(TDECCipherModes, TDECCipher);
 

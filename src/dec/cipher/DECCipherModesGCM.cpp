@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
-#include "dec/cipher/DECXor.h"
+#include "dec/core/DECUtil.h"
+#include "dec/core/DECXor.h"
 #include "platform/ByteOrder.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dec/cipher/DECGHash.h"
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 using TStandardBitLengths = std::vector<std::uint16_t>;
 

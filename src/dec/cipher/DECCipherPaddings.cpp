@@ -1,8 +1,8 @@
 #include "dec/cipher/DECCipherPaddings.h"
 
-#include "dec/cipher/DECRandom.h"
-#include "dec/cipher/DECUtf16.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECRandom.h"
+#include "dec/core/DECUtf16.h"
+#include "dec/core/DECUtil.h"
 
 const TPKCS7Padding PKCS7Padding;
 const TPKCS5Padding PKCS5Padding;

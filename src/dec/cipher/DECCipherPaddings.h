@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dec/cipher/DECCipherBase.h"
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 class TPaddingBase {
  public:

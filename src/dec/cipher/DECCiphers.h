@@ -1,8 +1,11 @@
 #pragma once
-// The cipher catalogue: the registration order of the cipher registry.
+// The cipher catalogue: the registry holds the library's ciphers in a fixed order (see
+// TDECCipher::ClassList), and the layers above add their own after them.
 
-#include "dec/cipher/DECBaseClass.h"
+#include <span>
 
-// Registers the catalogue's classes, then the legacy ciphers, in their fixed order.
-// Classes not linked into the program are passed over.
-void RegisterCipherCatalogue(TDECClassList& list);
+#include "dec/core/DECBaseClass.h"
+
+// Appends Classes to the cipher registry in their order; a class already there raises
+// EDECException.
+void RegisterCipherClasses(std::span<const TDECClass> classes);

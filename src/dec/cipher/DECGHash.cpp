@@ -3,7 +3,7 @@
 #include "dec/cipher/DECGHashClmul.h"
 #include "dec/cipher/DECGHashPortable.h"
 #include "dec/cipher/DECGHashWide.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/CpuFeatures.h"
 
 static_assert(GHashClmulKeyWords <= 32 && GHashWideKeyWords <= 32 && GHashPortableKeyWords <= 32,

@@ -3,7 +3,7 @@
 #include "dec/cipher/DECGHashWide.h"
 
 #include "dec/cipher/DECGHashWideCore.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/CpuFeatures.h"
 
 using namespace ghash_wide;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dec/format/DECFormat.h"
+
 namespace {
 
 [[noreturn]] void AbstractFormat(const TDECFormatClassDesc& cls) {
@@ -69,16 +71,24 @@ bool TDECFormatClassDesc::IsValid(const void* data, std::int32_t size) const {
   return Functions.FormatIsValid(*this, ViewOf(data, size));
 }
 
+namespace {
+
+// The registration order is part of the program's behaviour (listings, walks by index).
+constexpr TDECClass kFormatCatalogue[] = {
+    &TFormat_Copy::ClassDesc,        &TFormat_HEX::ClassDesc,
+    &TFormat_HEXL::ClassDesc,        &TFormat_DECMIME32::ClassDesc,
+    &TFormat_Base32::ClassDesc,      &TFormat_Base64::ClassDesc,
+    &TFormat_Radix64::ClassDesc,     &TFormat_BCryptBSD::ClassDesc,
+    &TFormat_UU::ClassDesc,          &TFormat_XX::ClassDesc,
+    &TFormat_ESCAPE::ClassDesc,      &TFormat_BigEndian16::ClassDesc,
+    &TFormat_BigEndian32::ClassDesc, &TFormat_BigEndian64::ClassDesc,
+    &TFormat_UTF8::ClassDesc,        &TFormat_UTF16::ClassDesc,
+};
+
+}  // namespace
+
 const TDECClassList& TDECFormat::ClassList() {
-  static const TDECClassList list = [] {
-    TDECClassList formats;
-    RegisterClassesInOrder(
-        formats, {"TFormat_Copy", "TFormat_HEX", "TFormat_HEXL", "TFormat_DECMIME32",
-                  "TFormat_Base32", "TFormat_Base64", "TFormat_Radix64", "TFormat_BCryptBSD",
-                  "TFormat_UU", "TFormat_XX", "TFormat_ESCAPE", "TFormat_BigEndian16",
-                  "TFormat_BigEndian32", "TFormat_BigEndian64", "TFormat_UTF8", "TFormat_UTF16"});
-    return formats;
-  }();
+  static const TDECClassList list(kFormatCatalogue);
   return list;
 }
 

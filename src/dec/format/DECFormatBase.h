@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "dec/cipher/DECBaseClass.h"
+#include "dec/core/DECBaseClass.h"
 
 struct TDECFormatClassDesc;
 

@@ -1,7 +1,7 @@
 // Base64 of RFC 4648, the OpenPGP Radix-64 armour body (RFC 4880) and the bcrypt variant.
 #include <string>
 
-#include "dec/cipher/DECCRC.h"
+#include "dec/core/DECCRC.h"
 #include "dec/format/DECFormat.h"
 #include "dec/format/DECFormatCodec.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 
 DEC_DEFINE_ABSTRACT_HASH_CLASS(TDECHashAuthentication, TDECHash);

@@ -3,8 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "dec/format/DECFormatBase.h"
+#include "dec/hash/algorithms/HashSHA256.h"
 #include "platform/ByteOrder.h"
 
 constinit const TDECHashClassDesc TDECHash::ClassDesc{
@@ -36,16 +37,11 @@ std::uint32_t HashBlockSize(TDECHashClass cls) {
   return cls->BlockSize();
 }
 
-bool HashIsPasswordHash(TDECHashClass cls) {
-  // Found by name so that the base does not depend on the password hash layer.
-  static const TDECClass passwordHashBase = FindKnownClass("TDECPasswordHash");
-  return passwordHashBase != nullptr && cls != passwordHashBase &&
-         cls->InheritsFrom(passwordHashBase);
-}
+bool HashIsPasswordHash(TDECHashClass cls) { return cls->PasswordHash; }
 
 TDECHashClass DefaultHashClass() {
   TDECHashClass& store = DefaultHashClassStore();
-  if (store == nullptr) store = static_cast<TDECHashClass>(FindKnownClass("THash_SHA256"));
+  if (store == nullptr) store = &THash_SHA256::ClassDesc;
   return store;
 }
 

@@ -16,11 +16,13 @@
 #include <memory>
 #include <string>
 
-#include "dec/cipher/DECBaseClass.h"
+#include "dec/core/DECBaseClass.h"
 
 struct TDECHashClassDesc : TDECClassDesc {
   std::uint32_t (*DigestSize)();
   std::uint32_t (*BlockSize)();
+  // Set for the classes below TDECPasswordHash (not the base itself), which cannot derive keys.
+  bool PasswordHash = false;
 };
 using TDECHashClass = const TDECHashClassDesc*;
 
@@ -35,7 +37,7 @@ std::unique_ptr<TDECHash> CreateHash(TDECHashClass cls);
 // provide them raises "Abstract Error: %s is not implemented" with its own short name.
 std::uint32_t HashDigestSize(TDECHashClass cls);
 std::uint32_t HashBlockSize(TDECHashClass cls);
-// True exactly when the class descends from the password hash base TDECPasswordHash.
+// True exactly for the classes below the password hash base TDECPasswordHash.
 bool HashIsPasswordHash(TDECHashClass cls);
 
 // The process-wide default hash class, THash_SHA256 until set otherwise. Setting nullptr
@@ -48,6 +50,14 @@ void SetDefaultHashClass(TDECHashClass cls);
       {#Name, &Parent::ClassDesc, TDECFamily::Hash, &DECCreateInstance<Name>}, \
       &Name::DigestSize,                                                       \
       &Name::BlockSize};                                                       \
+  DEC_KNOWN_CLASS(Name::ClassDesc)
+// The same for a password hash class.
+#define DEC_DEFINE_PASSWORD_HASH_CLASS(Name, Parent)                           \
+  constinit const TDECHashClassDesc Name::ClassDesc{                           \
+      {#Name, &Parent::ClassDesc, TDECFamily::Hash, &DECCreateInstance<Name>}, \
+      &Name::DigestSize,                                                       \
+      &Name::BlockSize,                                                        \
+      true};                                                                   \
   DEC_KNOWN_CLASS(Name::ClassDesc)
 #define DEC_DEFINE_ABSTRACT_HASH_CLASS(Name, Parent)          \
   constinit const TDECHashClassDesc Name::ClassDesc{          \

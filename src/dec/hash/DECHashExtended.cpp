@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "dec/cipher/DECStreamChunk.h"
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECStreamChunk.h"
+#include "dec/core/DECUtil.h"
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/Stream.h"
 

@@ -1,6 +1,6 @@
 #include "dec/hash/DECHashPassword.h"
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "dec/format/DECFormatBase.h"
 #include "platform/AsciiText.h"
 

@@ -2,9 +2,9 @@
 
 #include "CipherTestUtil.h"
 #include "OracleCiphers.h"
-#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/Null.h"
 #include "dec/cipher/algorithms/Rijndael.h"
+#include "dec/core/DECUtil.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -130,21 +130,14 @@ TEST(CipherBase, BlockSizeAssertion) {
 
 TEST(CipherBase, RegistryFollowsTheCatalogueOrder) {
   const std::vector<std::string> order = {
-      "TCipher_Null",        "TCipher_Blowfish",    "TCipher_Twofish",     "TCipher_IDEA",
-      "TCipher_Cast256",     "TCipher_Mars",        "TCipher_RC4",         "TCipher_RC6",
-      "TCipher_AES",         "TCipher_AES128",      "TCipher_AES192",      "TCipher_AES256",
-      "TCipher_Square",      "TCipher_SCOP",        "TCipher_Sapphire",    "TCipher_1DES",
-      "TCipher_2DES",        "TCipher_3DES",        "TCipher_2DDES",       "TCipher_3DDES",
-      "TCipher_3TDES",       "TCipher_3Way",        "TCipher_Cast128",     "TCipher_Gost",
-      "TCipher_Misty",       "TCipher_NewDES",      "TCipher_Q128",        "TCipher_RC2",
-      "TCipher_RC5",         "TCipher_SAFER",       "TCipher_Shark",       "TCipher_Skipjack",
-      "TCipher_TEA",         "TCipher_XTEA",        "TCipher_TEAN",        "TCipher_HlxMorvex20",
-      "TCipher_HlxMorvex21", "TCipher_HlxMorvex22", "TCipher_HlxMorvex30", "TCipher_HlxMorvex32"};
-  // Every linked class of the order is registered, in that order, and nothing else.
-  std::vector<std::string> linked;
-  for (const std::string& name : order)
-    if (FindKnownClass(name) != nullptr) linked.push_back(name);
-  EXPECT_EQ(TDECCipher::ClassList().GetClassList(), linked);
+      "TCipher_Null",   "TCipher_Blowfish", "TCipher_Twofish", "TCipher_IDEA",  "TCipher_Cast256",
+      "TCipher_Mars",   "TCipher_RC4",      "TCipher_RC6",     "TCipher_AES",   "TCipher_AES128",
+      "TCipher_AES192", "TCipher_AES256",   "TCipher_Square",  "TCipher_SCOP",  "TCipher_Sapphire",
+      "TCipher_1DES",   "TCipher_2DES",     "TCipher_3DES",    "TCipher_2DDES", "TCipher_3DDES",
+      "TCipher_3TDES",  "TCipher_3Way",     "TCipher_Cast128", "TCipher_Gost",  "TCipher_Misty",
+      "TCipher_NewDES", "TCipher_Q128",     "TCipher_RC2",     "TCipher_RC5",   "TCipher_SAFER",
+      "TCipher_Shark",  "TCipher_Skipjack", "TCipher_TEA",     "TCipher_XTEA",  "TCipher_TEAN"};
+  EXPECT_EQ(TDECCipher::ClassList().GetClassList(), order);
   for (const char* unregistered : {"TCipher_Rijndael", "TDECFormattedCipher", "TDECCipher"})
     EXPECT_EQ(TDECCipher::ClassList().FindByIdentity(DECIdentityOfName(unregistered)), nullptr);
 }

@@ -5,7 +5,7 @@
 #include "CipherTestUtil.h"
 #include "GHashReference.h"
 #include "OracleCiphers.h"
-#include "dec/cipher/DECStreamChunk.h"
+#include "dec/core/DECStreamChunk.h"
 #include "platform/Stream.h"
 #include "support/CodePaths.h"
 #include "support/TestSupport.h"

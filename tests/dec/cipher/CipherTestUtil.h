@@ -7,7 +7,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "support/CipherOracles.h"
 #include "support/TestSupport.h"
 

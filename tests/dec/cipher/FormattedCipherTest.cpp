@@ -5,7 +5,7 @@
 
 #include "CipherTestUtil.h"
 #include "OracleCiphers.h"
-#include "dec/cipher/DECStreamChunk.h"
+#include "dec/core/DECStreamChunk.h"
 #include "dec/format/DECFormat.h"
 #include "platform/Stream.h"
 #include "support/ProgramRunner.h"

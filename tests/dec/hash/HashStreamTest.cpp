@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "RecordingHash.h"
-#include "dec/cipher/DECStreamChunk.h"
+#include "dec/core/DECStreamChunk.h"
 #include "dec/hash/DECHash.h"
 #include "platform/Stream.h"
 #include "support/OpenSSLOracle.h"

@@ -2,8 +2,8 @@
 
 #include <bit>
 
-#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/AESEngines.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 #include "platform/CpuFeatures.h"
 #include "platform/Exceptions.h"

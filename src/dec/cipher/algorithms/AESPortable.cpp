@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/AESBitslice.h"
 #include "dec/cipher/algorithms/AESEngines.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/CastRounds.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 
 namespace cast256 {

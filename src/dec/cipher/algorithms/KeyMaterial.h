@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 
 template <std::size_t N>
 class TZeroPaddedKey {

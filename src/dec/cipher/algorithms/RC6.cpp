@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 
 DEC_DEFINE_CIPHER_CLASS(TCipher_RC6, TDECFormattedCipher);
 

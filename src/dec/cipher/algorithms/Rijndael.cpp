@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/AESGCMVaes.h"
+#include "dec/core/DECUtil.h"
 
 DEC_DEFINE_CIPHER_CLASS(TCipher_Rijndael, TDECFormattedCipher);
 DEC_DEFINE_CIPHER_CLASS(TCipher_AES, TCipher_Rijndael);

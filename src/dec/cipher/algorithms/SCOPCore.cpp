@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 
 namespace scop {

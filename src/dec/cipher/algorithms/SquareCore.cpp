@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/SquareTables.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 
 namespace square {

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 
 namespace threeway {

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 
 namespace twofish {

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "dec/format/DECFormatBase.h"
 #include "dec/hash/algorithms/BCryptEksBlowfish.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
-DEC_DEFINE_HASH_CLASS(THash_BCrypt, TDECPasswordHash);
+DEC_DEFINE_PASSWORD_HASH_CLASS(THash_BCrypt, TDECPasswordHash);
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "dec/hash/algorithms/HashPanama.h"
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 
 DEC_DEFINE_HASH_CLASS(THash_Panama, TDECHashExtended);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 
 DEC_DEFINE_ABSTRACT_HASH_CLASS(THash_SHA3Base, TDECHashBit);
 DEC_DEFINE_HASH_CLASS(THash_SHA3_224, THash_SHA3Base);

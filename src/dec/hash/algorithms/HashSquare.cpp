@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/SquareCore.h"
+#include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 
 DEC_DEFINE_HASH_CLASS(THash_Square, TDECHashExtended);

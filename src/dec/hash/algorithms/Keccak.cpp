@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 #include "dec/hash/algorithms/KeccakEngines.h"
 #include "platform/CpuFeatures.h"
 

@@ -2,8 +2,6 @@
 // registered hash, each checked against the equations written out over the class's digest.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "dec/hash/DECHash.h"
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/ByteOrder.h"
@@ -86,19 +84,17 @@ TEST(HashCatalogue, HmacAgreesWithOpenSSLWhereItHasTheHash) {
 
 TEST(HashCatalogue, ClassesAreRegisteredInTheCataloguesOrder) {
   const std::vector<std::string> expected = {
-      "THash_MD2",        "THash_MD4",       "THash_MD5",        "THash_RipeMD128",
-      "THash_RipeMD160",  "THash_RipeMD256", "THash_RipeMD320",  "THash_Haval128",
-      "THash_Haval160",   "THash_Haval192",  "THash_Haval224",   "THash_Haval256",
-      "THash_Tiger",      "THash_Panama",    "THash_Whirlpool1", "THash_Whirlpool0",
-      "THash_WhirlpoolT", "THash_Square",    "THash_Snefru128",  "THash_Snefru256",
+      "THash_MD2",        "THash_MD4",        "THash_MD5",        "THash_RipeMD128",
+      "THash_RipeMD160",  "THash_RipeMD256",  "THash_RipeMD320",  "THash_SHA0",
+      "THash_SHA1",       "THash_SHA224",     "THash_SHA256",     "THash_SHA384",
+      "THash_SHA512",     "THash_SHA3_224",   "THash_SHA3_256",   "THash_SHA3_384",
+      "THash_SHA3_512",   "THash_Keccak_224", "THash_Keccak_256", "THash_Keccak_384",
+      "THash_Keccak_512", "THash_Shake128",   "THash_Shake256",   "THash_Haval128",
+      "THash_Haval160",   "THash_Haval192",   "THash_Haval224",   "THash_Haval256",
+      "THash_Tiger",      "THash_Panama",     "THash_Whirlpool1", "THash_Whirlpool0",
+      "THash_WhirlpoolT", "THash_Square",     "THash_Snefru128",  "THash_Snefru256",
       "THash_Sapphire",   "THash_BCrypt"};
-  std::vector<std::string> mine;
-  for (const std::string& name : TDECHash::ClassList().GetClassList())
-    if (std::find(expected.begin(), expected.end(), name) != expected.end()) mine.push_back(name);
-  std::vector<std::string> linked;
-  for (const std::string& name : expected)
-    if (FindKnownClass(name) != nullptr) linked.push_back(name);
-  EXPECT_EQ(mine, linked);
+  EXPECT_EQ(TDECHash::ClassList().GetClassList(), expected);
   for (const char* hidden : {"THashBaseHaval", "THashBaseSnefru", "THashBaseWhirlpool"})
     EXPECT_THROW(TDECHash::ClassByName(hidden), EDECClassNotRegisteredException) << hidden;
 }

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "dec/cipher/DECStreamChunk.h"
+#include "dec/core/DECStreamChunk.h"
 #include "dec/hash/DECHash.h"
 #include "platform/Stream.h"
 #include "support/CatalogueOracles.h"

@@ -1,4 +1,4 @@
-#include "dec/cipher/DECStreamChunk.h"
+#include "dec/core/DECStreamChunk.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 class TStream;
 

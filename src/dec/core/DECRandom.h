@@ -1,11 +1,11 @@
 #pragma once
-// The process-wide random generator: a 128-byte pool hashed with SHA-256 for every output
-// byte. It serves salts, IVs, padding bytes and random names, not bulk data. It is reached
-// through two replaceable hooks; the library installs its own SHA-256 generator in both.
+// The process-wide random generator. It serves salts, IVs, padding bytes and random names,
+// not bulk data. It is reached through two replaceable hooks, which InstallRandomPool
+// (dec/hash) points at the SHA-256 pool; until then drawing raises EAssertionFailed.
 
 #include <cstdint>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 using TRandomBufferProc = void (*)(void* buffer, std::int32_t size);
 using TRandomSeedProc = void (*)(const void* buffer, std::int32_t size);

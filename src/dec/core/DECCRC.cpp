@@ -1,4 +1,4 @@
-#include "dec/cipher/DECCRC.h"
+#include "dec/core/DECCRC.h"
 
 #include <array>
 #include <bit>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 inline TBytes Utf16LEBytes(const std::u16string& text) {
   TBytes bytes;

@@ -1,9 +1,9 @@
-#include "dec/cipher/DECBaseClass.h"
+#include "dec/core/DECBaseClass.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "dec/cipher/DECCRC.h"
+#include "dec/core/DECCRC.h"
 #include "platform/AsciiText.h"
 
 namespace {
@@ -52,6 +52,10 @@ void TDECClassList::Add(TDECClass cls) {
   entries_.emplace_back(identity, cls);
 }
 
+void TDECClassList::AddAll(std::span<const TDECClass> classes) {
+  for (TDECClass cls : classes) Add(cls);
+}
+
 void TDECClassList::Remove(TDECClass cls) {
   const std::int64_t identity = cls->Identity();
   std::erase_if(entries_, [identity](const auto& e) { return e.first == identity; });
@@ -94,15 +98,6 @@ TDECClass FindKnownClass(std::string_view fullName) {
   for (TDECClass cls : KnownClassStore())
     if (AsciiSameText(cls->Name, fullName)) return cls;
   return nullptr;
-}
-
-void RegisterClassesInOrder(TDECClassList& list, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    TDECClass cls = nullptr;
-    for (TDECClass known : KnownClassStore())
-      if (std::string_view(known->Name) == name) cls = known;
-    if (cls != nullptr) list.Add(cls);
-  }
 }
 
 namespace dec_detail {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "dec/cipher/DECRandom.h"
+#include "dec/core/DECRandom.h"
 #include "support/OpenSSLOracle.h"
 #include "support/TestSupport.h"
 

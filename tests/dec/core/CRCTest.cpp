@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dec/cipher/DECCRC.h"
+#include "dec/core/DECCRC.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 #include "platform/Stream.h"
 
 namespace {

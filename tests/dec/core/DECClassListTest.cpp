@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dec/cipher/DECBaseClass.h"
+#include "dec/core/DECBaseClass.h"
 
 namespace {
 

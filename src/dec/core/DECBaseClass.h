@@ -3,18 +3,20 @@
 // class references, the identity computed from the class name, and the class registries.
 //
 // Each concrete C++ class has one constinit descriptor (name, parent, factory and the
-// family's class functions). Files announce their descriptors with DEC_KNOWN_CLASS; the
-// family catalogues then register the announced classes in their fixed order, so the
-// order never depends on link order.
+// family's class functions). Each family's catalogue is a constexpr table of descriptors
+// in registration order, so the order never depends on link order and a class missing
+// from the build is a build error. Files also announce their descriptors with
+// DEC_KNOWN_CLASS, which indexes the classes outside the registries by name.
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 // Only the low 32 bits are used.
 inline constexpr std::int64_t IdentityBase = 0x25844852;
@@ -72,8 +74,13 @@ std::int64_t DECIdentityOfName(std::string_view className, std::uint32_t base = 
 // Identity -> class, keeping registration order for deterministic walks and listings.
 class TDECClassList {
  public:
+  TDECClassList() = default;
+  // The registry of a catalogue: Classes in their order.
+  explicit TDECClassList(std::span<const TDECClass> classes) { AddAll(classes); }
   // Raises EDECException on a duplicate identity; the old entry stays.
   void Add(TDECClass cls);
+  // Adds Classes in their order, as Add does.
+  void AddAll(std::span<const TDECClass> classes);
   // Removes the entry of this class's identity, if any.
   void Remove(TDECClass cls);
   // Raises EDECClassNotRegisteredException "Class %s is not registered".
@@ -89,13 +96,10 @@ class TDECClassList {
   std::vector<std::pair<std::int64_t, TDECClass>> entries_;
 };
 
-// Every class descriptor of the program, registered or not, in no particular order.
+// Every class descriptor linked into the program, registered or not, in no particular order.
 const std::vector<TDECClass>& KnownClasses();
 // Looks up any known class by its full name (ASCII case-insensitive); nullptr when absent.
 TDECClass FindKnownClass(std::string_view fullName);
-// Fills a registry with the announced classes of Names, in the order of Names. Names that
-// no file announced are passed over; the catalogue tests check the complete order.
-void RegisterClassesInOrder(TDECClassList& list, std::initializer_list<const char*> names);
 
 namespace dec_detail {
 bool AnnounceClass(TDECClass cls);

@@ -1,10 +1,10 @@
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECUtil.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "dec/cipher/DECXor.h"
+#include "dec/core/DECXor.h"
 #include "platform/ByteOrder.h"
 #include "platform/Stream.h"
 

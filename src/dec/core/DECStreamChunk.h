@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dec/cipher/DECTypes.h"
+#include "dec/core/DECTypes.h"
 
 inline constexpr std::int32_t DefaultStreamChunkSize = 8192;
 extern std::int32_t StreamChunkSize;

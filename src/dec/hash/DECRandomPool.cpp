@@ -1,41 +1,19 @@
-#include "dec/cipher/DECRandom.h"
-
-#include <sys/random.h>
-#include <unistd.h>
+#include "dec/hash/DECRandomPool.h"
 
 #include <bit>
-#include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <memory>
 
-#include "dec/cipher/DECUtil.h"
+#include "dec/core/DECRandom.h"
+#include "dec/core/DECUtil.h"
 #include "dec/hash/algorithms/HashSHA256.h"
 #include "platform/ByteOrder.h"
+#include "platform/ProcessIdentity.h"
+#include "platform/SystemEntropy.h"
 
 namespace {
 
 constexpr std::size_t kPoolSize = 128;
 constexpr std::size_t kSystemEntropySize = 32;
-
-// Reads the operating system's random source; false when it cannot be had.
-bool SystemRandom(std::uint8_t* out, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = getrandom(out + done, size - done, 0);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      break;
-    }
-  }
-  if (done == size) return true;
-  std::FILE* device = std::fopen("/dev/urandom", "rb");
-  if (device == nullptr) return false;
-  const bool ok = std::fread(out, 1, size, device) == size;
-  std::fclose(device);
-  return ok;
-}
 
 class TRandomGenerator {
  public:
@@ -52,7 +30,7 @@ class TRandomGenerator {
   TRandomGenerator& operator=(const TRandomGenerator&) = delete;
 
   void Fill(std::uint8_t* out, std::size_t size) {
-    if (::getpid() != pid_) MixInFork();
+    if (CurrentProcessId() != pid_) MixInFork();
     for (std::size_t i = 0; i < size; ++i) out[i] = NextByte();
   }
 
@@ -72,7 +50,7 @@ class TRandomGenerator {
       t = std::rotl(t, 1);
     }
     std::uint8_t entropy[kSystemEntropySize];
-    if (SystemRandom(entropy, sizeof entropy))
+    if (ReadSystemEntropy(entropy, sizeof entropy))
       for (std::size_t i = 0; i < sizeof entropy; ++i) pool_[i] ^= entropy[i];
     WipeBuffer(entropy, sizeof entropy);
     Discard();
@@ -83,7 +61,7 @@ class TRandomGenerator {
   // names; its own process id and fresh entropy set it apart. The check is made at every
   // draw rather than in a fork handler, so no way of creating a process escapes it.
   void MixInFork() {
-    pid_ = ::getpid();
+    pid_ = CurrentProcessId();
     std::uint8_t pidBytes[4];
     StoreLE32(pidBytes, static_cast<std::uint32_t>(pid_));
     for (std::size_t i = 0; i < sizeof pidBytes; ++i) pool_[i] ^= pidBytes[i];
@@ -114,7 +92,7 @@ class TRandomGenerator {
 
   std::uint8_t pool_[kPoolSize] = {};
   std::uint32_t counter_ = 0;
-  pid_t pid_ = ::getpid();
+  std::int64_t pid_ = CurrentProcessId();
   std::unique_ptr<TDECHash> hash_;
 };
 
@@ -138,36 +116,10 @@ void SHA256RandomSeed(const void* buffer, std::int32_t size) {
 
 }  // namespace
 
-TRandomBufferProc DoRandomBuffer = &SHA256RandomBuffer;
-TRandomSeedProc DoRandomSeed = &SHA256RandomSeed;
-
-void RandomBuffer(void* buffer, std::int32_t size) { DoRandomBuffer(buffer, size); }
-
-TBytes RandomBytes(std::int32_t size) {
-  Assert(size >= 0, "RandomBytes: negative size");
-  TBytes bytes(static_cast<std::size_t>(size));
-  if (size > 0) RandomBuffer(bytes.data(), size);
-  return bytes;
-}
-
-std::uint32_t RandomLong() {
-  std::uint8_t bytes[4];
-  RandomBuffer(bytes, 4);
-  return LoadLE32(bytes);
-}
-
-void RandomSeed(const void* buffer, std::int32_t size) { DoRandomSeed(buffer, size); }
-void RandomSeed() { RandomSeed(nullptr, -1); }
-
-std::uint32_t RandomSystemTime() {
-  timespec wall{}, mono{};
-  clock_gettime(CLOCK_REALTIME, &wall);
-  clock_gettime(CLOCK_MONOTONIC, &mono);
-  tm local{};
-  localtime_r(&wall.tv_sec, &local);
-  const auto millisOfDay = static_cast<std::uint32_t>(
-      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + wall.tv_nsec / 1000000);
-  const std::uint64_t ticks = static_cast<std::uint64_t>(mono.tv_sec) * 10000000u +
-                              static_cast<std::uint64_t>(mono.tv_nsec) / 100u;
-  return millisOfDay + static_cast<std::uint32_t>(ticks >> 32) + static_cast<std::uint32_t>(ticks);
+void InstallRandomPool() {
+  DoRandomBuffer = &SHA256RandomBuffer;
+  DoRandomSeed = &SHA256RandomSeed;
+  // Seeded from the clock once more, so the first IV or seed of a run never comes from a
+  // pool seeded only once.
+  RandomSeed();
 }

@@ -1,0 +1,5 @@
+#include "platform/ProcessIdentity.h"
+
+#include <unistd.h>
+
+std::int64_t CurrentProcessId() { return ::getpid(); }
