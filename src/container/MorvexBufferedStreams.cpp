@@ -78,7 +78,7 @@ std::int64_t TWriteBehindStream::Write(const void* buffer, std::int64_t count) {
   const auto* from = static_cast<const std::uint8_t*>(buffer);
   pending_.insert(pending_.end(), from, from + count);
   written_ += count;
-  if (static_cast<std::int64_t>(pending_.size()) >= kPieceSize) Flush();
+  if (static_cast<std::int64_t>(pending_.size()) >= kPieceSize) WritePending();
   return count;
 }
 
@@ -86,7 +86,7 @@ TWriteBehindStream::~TWriteBehindStream() {
   if (secretBytes_) WipeBytes(pending_);
 }
 
-void TWriteBehindStream::Flush() {
+void TWriteBehindStream::WritePending() {
   if (pending_.empty()) return;
   inner_.WriteBuffer(pending_.data(), static_cast<std::int64_t>(pending_.size()));
   if (secretBytes_) WipeBuffer(pending_.data(), pending_.size());

@@ -34,7 +34,7 @@ class TReadAheadStream : public TStream {
   std::int64_t position_ = 0;
 };
 
-// Collects writes into pieces of 1 MiB for the stream beneath. Flush writes what is left;
+// Collects writes into pieces of 1 MiB for the stream beneath. WritePending writes what is left;
 // a stream destroyed without it (on a failure) drops the rest. SecretBytes: what it holds
 // is plaintext, wiped once written or dropped.
 class TWriteBehindStream : public TStream {
@@ -46,7 +46,7 @@ class TWriteBehindStream : public TStream {
   TWriteBehindStream& operator=(const TWriteBehindStream&) = delete;
 
   std::int64_t Write(const void* buffer, std::int64_t count) override;
-  void Flush();
+  void WritePending();
   // Only the position may be asked for.
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
   std::int64_t Size() const override { return start_ + written_; }

@@ -233,7 +233,7 @@ void TContainerReader::Decrypt(TStream& source, const TDECProgressEvent& onProgr
   TWriteBehindStream decrypted(Decrypted(), true);
   TStream& target = inflating_ ? static_cast<TStream&>(*inflating_) : decrypted;
   cipher.DecodeStream(source, target, length, onProgress);
-  decrypted.Flush();
+  decrypted.WritePending();
   cipher.Done();
 }
 

@@ -339,7 +339,7 @@ void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t 
   else
     WriteEncryptedData(w, *plaintext, size, progress);
   if (speculation) speculation->Settle();
-  container.Flush();
+  container.WritePending();
   TStreamHelper tail(out);
   if (hmac) {
     digest->Finish();

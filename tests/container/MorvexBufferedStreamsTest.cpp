@@ -56,7 +56,7 @@ TEST(BufferedStreams, WriteBehindWritesOnlyWhatWasFlushed) {
     }
     EXPECT_EQ(behind.Position(), 4 + static_cast<std::int64_t>(data.size()));
     EXPECT_LT(inner.Size(), behind.Position());
-    behind.Flush();
+    behind.WritePending();
     behind.WriteBuffer("lost", 4);  // dropped: never flushed
   }
   TBytes expected = {'h', 'e', 'a', 'd'};
