@@ -25,6 +25,7 @@
 #include "support/ContainerReference.h"
 #include "support/OpenSSLOracle.h"
 #include "support/ProgramRunner.h"
+#include "support/Raised.h"
 #include "support/TempFileForms.h"
 #include "support/TestSupport.h"
 
@@ -51,15 +52,6 @@ std::set<std::string> Listing(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
   return names;
-}
-
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "";
 }
 
 std::string RandomText(std::size_t n, std::uint32_t seed) {
@@ -565,7 +557,8 @@ TEST(MorvexEncodeFile, RefusalsBeforeAnythingIsCreated) {
     const std::string cwd = fs::current_path();
     fs::current_path(folder.Path());
     c.Apply(p, out, password);
-    const std::string message = FailureOf([&] { Morvex4X_EncodeFile("in.bin", out, password, p); });
+    const std::string message =
+        Raised([&] { Morvex4X_EncodeFile("in.bin", out, password, p); }).Message;
     fs::current_path(cwd);
     EXPECT_EQ(message, c.Message);
     EXPECT_EQ(ReadAll(folder.File("out")), Bytes(previous)) << c.Message;
@@ -580,9 +573,9 @@ TEST(MorvexEncodeFile, SubFormat0RefusesInputsOf4GiB) {
   const std::string in = folder.File("big");
   { std::ofstream create(in); }
   ASSERT_EQ(::truncate(in.c_str(), 0x100000000), 0);  // sparse: nothing is read before the check
-  EXPECT_EQ(FailureOf([&] {
+  EXPECT_EQ(Raised([&] {
               Morvex4X_EncodeFile(in, folder.File("out"), "pw", Defaults(fvOrsolanExample));
-            }),
+            }).Message,
             "Files of 4 GiB or more cannot be stored in format version 0");
   EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"big"});
 }
@@ -602,9 +595,10 @@ TEST(MorvexEncodeFile, FoldersNeedArchivePacking) {
   };
   for (const auto& [v, message] : cases) {
     const TMV4Parameters p = Defaults(v);
-    EXPECT_EQ(
-        FailureOf([&] { Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", p); }),
-        message);
+    EXPECT_EQ(Raised([&] {
+                Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", p);
+              }).Message,
+              message);
     EXPECT_EQ(Listing(folder.Path()), before);
     EXPECT_EQ(ReadAll(folder.File("out")), Bytes("keep"));
   }

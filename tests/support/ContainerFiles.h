@@ -8,6 +8,7 @@
 
 #include "container/MorvexParameters.h"
 #include "dec/cipher/DECTypes.h"
+#include "support/Raised.h"
 
 TBytes ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, TByteView bytes);
@@ -43,14 +44,3 @@ struct TMv51Offsets {
   static constexpr std::size_t Kdf = 126;
   static constexpr std::size_t Data = 127;  // the tag length byte in cmGCM
 };
-
-// The text of the exception Action raises, or "" when it raises none.
-template <typename F>
-std::string ErrorOf(F&& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/Exceptions.h"
+#include "support/Raised.h"
 #include "util/MorvexFileAnalysis.h"
 #include "util/MorvexSevenZipUtils.h"
 
@@ -106,12 +107,8 @@ TEST(SevenZipUtils, FormatTableAndRefusal) {
        {"{23170F69-40C1-278A-1000-000110010000}", "{23170F69-40C1-278A-1000-000110EF0000}"})
     EXPECT_TRUE(SevenZip_IsKnownAlgo(StringToGUID(id)));
   EXPECT_THROW(StringToGUID("{23170F69-40C1}"), EConvertError);
-  try {
-    SevenZipFolder("/tmp", "/tmp/never", sevenZip, {});
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "7zip-Pack/Unpack is not implemented for this Operating System.");
-  }
+  ExpectError<Exception>([&] { SevenZipFolder("/tmp", "/tmp/never", sevenZip, {}); },
+                         "7zip-Pack/Unpack is not implemented for this Operating System.");
   EXPECT_FALSE(fs::exists("/tmp/never"));
   EXPECT_THROW(SevenZipExtract("/tmp/never", "/tmp/never_dir", sevenZip, {}), Exception);
 }

@@ -9,6 +9,7 @@
 #include "dec/cipher/algorithms/BlowfishCore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
+#include "support/CipherRoundTrip.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST(Blowfish, InitialTablesAreTheDigitsOfPi) {
 TEST(Blowfish, ClassContextAndEveryMode) {
   const TDECCipherClass cls = CipherClassNamed("TCipher_Blowfish");
   ExpectContext(cls, {56, 8, 8, 4168, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
+  ExpectRoundTripsInAllModes(cls);
 }
 
 TEST(Blowfish, EncodingAnotherSizeNamesBothSizes) {

@@ -4,6 +4,7 @@
 #include "dec/cipher/algorithms/Cast128Core.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
+#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(Cast128, KnownAnswers) {
 TEST(Cast128, ClassContextAndEveryMode) {
   const TDECCipherClass cls = CipherClassNamed("TCipher_Cast128");
   ExpectContext(cls, {16, 8, 8, 128, false, 12, 16, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
+  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

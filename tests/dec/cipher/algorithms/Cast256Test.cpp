@@ -4,6 +4,7 @@
 #include "dec/cipher/algorithms/Cast256Core.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
+#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(Cast256, KnownAnswers) {
 TEST(Cast256, ClassContextAndEveryMode) {
   const TDECCipherClass cls = CipherClassNamed("TCipher_Cast256");
   ExpectContext(cls, {32, 16, 16, 384, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
+  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

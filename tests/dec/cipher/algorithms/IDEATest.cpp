@@ -4,6 +4,7 @@
 #include "dec/cipher/algorithms/IDEACore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
+#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(IDEA, KnownAnswers) {
 TEST(IDEA, ClassContextAndEveryMode) {
   const TDECCipherClass cls = CipherClassNamed("TCipher_IDEA");
   ExpectContext(cls, {16, 8, 8, 208, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
+  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "dec/cipher/algorithms/MarsCore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
+#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(Mars, KnownAnswers) {
 TEST(Mars, ClassContextAndEveryMode) {
   const TDECCipherClass cls = CipherClassNamed("TCipher_Mars");
   ExpectContext(cls, {56, 16, 16, 160, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
+  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

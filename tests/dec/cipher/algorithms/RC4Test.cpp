@@ -5,6 +5,7 @@
 #include "dec/cipher/algorithms/RC4Core.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
+#include "support/CipherRoundTrip.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(RC4, EmptyKeyActsAsOneZeroByte) {
 TEST(RC4, ClassContextAndEveryMode) {
   const TDECCipherClass cls = CipherClassNamed("TCipher_RC4");
   ExpectContext(cls, {256, 1, 16, 258, true, 1, 1, CipherTypeOf({ctStream, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
+  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

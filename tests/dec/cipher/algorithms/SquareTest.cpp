@@ -4,6 +4,7 @@
 #include "dec/cipher/algorithms/SquareCore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
+#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(Square, KnownAnswers) {
 TEST(Square, ClassContextAndEveryMode) {
   const TDECCipherClass cls = CipherClassNamed("TCipher_Square");
   ExpectContext(cls, {16, 16, 16, 288, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
+  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

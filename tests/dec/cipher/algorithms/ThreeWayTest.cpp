@@ -5,6 +5,7 @@
 #include "dec/cipher/algorithms/ThreeWayCore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
+#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(ThreeWay, KnownAnswers) {
 TEST(ThreeWay, ClassContextAndEveryMode) {
   const TDECCipherClass cls = CipherClassNamed("TCipher_3Way");
   ExpectContext(cls, {12, 12, 12, 120, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
+  ExpectRoundTripsInAllModes(cls);
 }
 
 TEST(ThreeWay, EncodingAnotherSizeNamesBothSizes) { ExpectBlockSizeAssertion<TCipher_3Way>(16); }

@@ -4,6 +4,7 @@
 #include "dec/cipher/algorithms/TwofishCore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
+#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(Twofish, KnownAnswers) {
 TEST(Twofish, ClassContextAndEveryMode) {
   const TDECCipherClass cls = CipherClassNamed("TCipher_Twofish");
   ExpectContext(cls, {32, 16, 16, 4256, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
+  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace
