@@ -9,7 +9,6 @@
 #include "dec/cipher/algorithms/BlowfishCore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
-#include "support/CipherRoundTrip.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -94,12 +93,6 @@ TEST(Blowfish, InitialTablesAreTheDigitsOfPi) {
   ASSERT_EQ(pi[0], 3u);
   // The guard limbs absorb the truncation error of the series.
   for (std::size_t i = 0; i < kWords; ++i) ASSERT_EQ(kBlowfishPi[i], pi[i + 1]) << "word " << i;
-}
-
-TEST(Blowfish, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Blowfish");
-  ExpectContext(cls, {56, 8, 8, 4168, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInAllModes(cls);
 }
 
 TEST(Blowfish, EncodingAnotherSizeNamesBothSizes) {

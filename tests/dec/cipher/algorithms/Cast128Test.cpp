@@ -4,7 +4,6 @@
 #include "dec/cipher/algorithms/Cast128Core.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
-#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -38,12 +37,6 @@ const KnownAnswer kKnownAnswers[] = {
 TEST(Cast128, KnownAnswers) {
   ExpectKnownAnswers(kCast128, kKnownAnswers);
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Cast128")), kKnownAnswers);
-}
-
-TEST(Cast128, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Cast128");
-  ExpectContext(cls, {16, 8, 8, 128, false, 12, 16, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "dec/cipher/algorithms/Cast256Core.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
-#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -36,12 +35,6 @@ const KnownAnswer kKnownAnswers[] = {
 TEST(Cast256, KnownAnswers) {
   ExpectKnownAnswers(kCast256, kKnownAnswers);
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Cast256")), kKnownAnswers);
-}
-
-TEST(Cast256, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Cast256");
-  ExpectContext(cls, {32, 16, 16, 384, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

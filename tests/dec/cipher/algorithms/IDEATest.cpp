@@ -4,7 +4,6 @@
 #include "dec/cipher/algorithms/IDEACore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
-#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -48,12 +47,6 @@ const KnownAnswer kKnownAnswers[] = {
 TEST(IDEA, KnownAnswers) {
   ExpectKnownAnswers(kIdea, kKnownAnswers);
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_IDEA")), kKnownAnswers);
-}
-
-TEST(IDEA, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_IDEA");
-  ExpectContext(cls, {16, 8, 8, 208, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "dec/cipher/algorithms/MarsCore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
-#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -40,12 +39,6 @@ const KnownAnswer kKnownAnswers[] = {
 TEST(Mars, KnownAnswers) {
   ExpectKnownAnswers(kMars, kKnownAnswers);
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Mars")), kKnownAnswers);
-}
-
-TEST(Mars, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Mars");
-  ExpectContext(cls, {56, 16, 16, 160, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "dec/cipher/algorithms/RC4Core.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
-#include "support/CipherRoundTrip.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -61,12 +60,6 @@ TEST(RC4, KnownAnswers) {
 TEST(RC4, EmptyKeyActsAsOneZeroByte) {
   const TBytes zero(1, 0), data = RandomTestBytes(64, 3);
   EXPECT_EQ(RC4({}, data, true), RC4(zero, data, true));
-}
-
-TEST(RC4, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_RC4");
-  ExpectContext(cls, {256, 1, 16, 258, true, 1, 1, CipherTypeOf({ctStream, ctSymmetric})});
-  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

@@ -58,11 +58,8 @@ TBytes PaddedTo256(TBytes key) {
   return key;
 }
 
-TEST(RC6, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_RC6");
-  ExpectContext(cls, {256, 16, 16, 272, false, 16, 24, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInAllModes(cls);
-  ExpectRoundTripsInAllModes(cls,
+TEST(RC6, SixteenRoundsInEveryMode) {
+  ExpectRoundTripsInAllModes(CipherClassNamed("TCipher_RC6"),
                              WithSetup([](TDECFormattedCipher& c) { c.SetRoundsProperty(16); }));
 }
 

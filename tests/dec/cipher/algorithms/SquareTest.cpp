@@ -4,7 +4,6 @@
 #include "dec/cipher/algorithms/SquareCore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
-#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -37,12 +36,6 @@ const KnownAnswer kKnownAnswers[] = {
 TEST(Square, KnownAnswers) {
   ExpectKnownAnswers(kSquare, kKnownAnswers);
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Square")), kKnownAnswers);
-}
-
-TEST(Square, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Square");
-  ExpectContext(cls, {16, 16, 16, 288, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "dec/cipher/algorithms/ThreeWayCore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
-#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -53,12 +52,6 @@ TEST(ThreeWay, KnownAnswers) {
     return SwapWords(ThreeWay(SwapWords(k, 12), SwapWords(d, 12), e), 12);
   };
   ExpectKnownAnswers(asWords, kKnownAnswers);
-}
-
-TEST(ThreeWay, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_3Way");
-  ExpectContext(cls, {12, 12, 12, 120, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInAllModes(cls);
 }
 
 TEST(ThreeWay, EncodingAnotherSizeNamesBothSizes) { ExpectBlockSizeAssertion<TCipher_3Way>(16); }

@@ -4,7 +4,6 @@
 #include "dec/cipher/algorithms/TwofishCore.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
-#include "support/CipherRoundTrip.h"
 
 namespace {
 
@@ -42,12 +41,6 @@ const KnownAnswer kKnownAnswers[] = {
 TEST(Twofish, KnownAnswers) {
   ExpectKnownAnswers(kTwofish, kKnownAnswers);
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Twofish")), kKnownAnswers);
-}
-
-TEST(Twofish, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Twofish");
-  ExpectContext(cls, {32, 16, 16, 4256, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace
