@@ -178,28 +178,49 @@ void TDECCipherModes::DecodeCFS8(const std::uint8_t* s, std::uint8_t* d, std::in
 
 // Full-block feedback modes, continuable at any byte -----------------------------------
 
-void TDECCipherModes::EncodeCFBx(const std::uint8_t* source, std::uint8_t* dest,
-                                 std::int32_t size) {
-  FState = csEncode;
+namespace {
+
+// How CFBx and CFSx give the ciphertext to the register.
+constexpr auto kCopyIn = [](std::uint8_t* reg, const std::uint8_t* c, std::size_t n) {
+  std::memcpy(reg, c, n);
+};
+constexpr auto kXorIn = [](std::uint8_t* reg, const std::uint8_t* c, std::size_t n) {
+  XorInto(reg, c, n);
+};
+
+}  // namespace
+
+template <typename Take>
+void TDECCipherModes::CipherFeedback(const std::uint8_t* source, std::uint8_t* dest,
+                                     std::int32_t size, bool encoding, Take take) {
+  FState = encoding ? csEncode : csDecode;
   RunFeedbackMode(
       FBufferIndex, FBufferSize, source, dest, size,
       [this] { DoEncode(FFeedback, FBuffer, FBufferSize); },
-      [this](const std::uint8_t* s, std::uint8_t* d, std::int32_t pos, std::int32_t n) {
-        XorTo(d, s, FBuffer + pos, static_cast<std::size_t>(n));
-        std::memcpy(FFeedback + pos, d, static_cast<std::size_t>(n));
+      [this, encoding, take](const std::uint8_t* s, std::uint8_t* d, std::int32_t pos,
+                             std::int32_t n) {
+        const auto length = static_cast<std::size_t>(n);
+        // Decoding, the register takes the ciphertext before Dest (maybe Source) is written.
+        if (!encoding) take(FFeedback + pos, s, length);
+        XorTo(d, s, FBuffer + pos, length);
+        if (encoding) take(FFeedback + pos, d, length);
       });
 }
 
-void TDECCipherModes::DecodeCFBx(const std::uint8_t* source, std::uint8_t* dest,
-                                 std::int32_t size) {
-  FState = csDecode;
-  RunFeedbackMode(
-      FBufferIndex, FBufferSize, source, dest, size,
-      [this] { DoEncode(FFeedback, FBuffer, FBufferSize); },
-      [this](const std::uint8_t* s, std::uint8_t* d, std::int32_t pos, std::int32_t n) {
-        std::memcpy(FFeedback + pos, s, static_cast<std::size_t>(n));
-        XorTo(d, FFeedback + pos, FBuffer + pos, static_cast<std::size_t>(n));
-      });
+void TDECCipherModes::EncodeCFBx(const std::uint8_t* s, std::uint8_t* d, std::int32_t n) {
+  CipherFeedback(s, d, n, true, kCopyIn);
+}
+
+void TDECCipherModes::DecodeCFBx(const std::uint8_t* s, std::uint8_t* d, std::int32_t n) {
+  CipherFeedback(s, d, n, false, kCopyIn);
+}
+
+void TDECCipherModes::EncodeCFSx(const std::uint8_t* s, std::uint8_t* d, std::int32_t n) {
+  CipherFeedback(s, d, n, true, kXorIn);
+}
+
+void TDECCipherModes::DecodeCFSx(const std::uint8_t* s, std::uint8_t* d, std::int32_t n) {
+  CipherFeedback(s, d, n, false, kXorIn);
 }
 
 void TDECCipherModes::EncodeOFBx(const std::uint8_t* source, std::uint8_t* dest,
@@ -217,29 +238,4 @@ void TDECCipherModes::DecodeOFBx(const std::uint8_t* source, std::uint8_t* dest,
                                  std::int32_t size) {
   EncodeOFBx(source, dest, size);
   FState = csDecode;
-}
-
-void TDECCipherModes::EncodeCFSx(const std::uint8_t* source, std::uint8_t* dest,
-                                 std::int32_t size) {
-  FState = csEncode;
-  RunFeedbackMode(
-      FBufferIndex, FBufferSize, source, dest, size,
-      [this] { DoEncode(FFeedback, FBuffer, FBufferSize); },
-      [this](const std::uint8_t* s, std::uint8_t* d, std::int32_t pos, std::int32_t n) {
-        XorTo(d, s, FBuffer + pos, static_cast<std::size_t>(n));
-        XorInto(FFeedback + pos, d, static_cast<std::size_t>(n));
-      });
-}
-
-void TDECCipherModes::DecodeCFSx(const std::uint8_t* source, std::uint8_t* dest,
-                                 std::int32_t size) {
-  FState = csDecode;
-  RunFeedbackMode(
-      FBufferIndex, FBufferSize, source, dest, size,
-      [this] { DoEncode(FFeedback, FBuffer, FBufferSize); },
-      [this](const std::uint8_t* s, std::uint8_t* d, std::int32_t pos, std::int32_t n) {
-        // The register takes the ciphertext before Dest (maybe Source) is written.
-        XorInto(FFeedback + pos, s, static_cast<std::size_t>(n));
-        XorTo(d, s, FBuffer + pos, static_cast<std::size_t>(n));
-      });
 }

@@ -93,6 +93,11 @@ class TDECCipherModes : public TDECCipher {
   template <typename Refill>
   void ByteFeedback(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size,
                     bool encoding, Refill refill);
+  // CFBx and CFSx: the key block is the encryption of the register, which takes the
+  // ciphertext through Take(register, c, n) (copied in, CFBx; XORed in, CFSx).
+  template <typename Take>
+  void CipherFeedback(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size,
+                      bool encoding, Take take);
   // CBCx (Accumulate false) and CTSx (Accumulate true) over any length.
   void Chained(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size, bool accumulate,
                bool encoding);
