@@ -141,12 +141,12 @@ void TDECCipherModes::ByteFeedback(const std::uint8_t* source, std::uint8_t* des
   const std::size_t last = static_cast<std::size_t>(FBufferSize) - 1;
   for (std::int32_t i = 0; i < size; ++i) {
     DoEncode(FFeedback, FBuffer, FBufferSize);
-    const std::uint8_t k = FBuffer[0];
     std::memmove(FFeedback, FFeedback + 1, last);
     // Source is read before Dest is written: they may be the same memory.
     const std::uint8_t in = source[i];
-    const std::uint8_t out = in ^ k;
-    refill(FFeedback[last], encoding ? out : in, k);
+    if (!encoding) refill(FFeedback[last], in, FBuffer[0]);
+    const std::uint8_t out = in ^ FBuffer[0];
+    if (encoding) refill(FFeedback[last], out, FBuffer[0]);
     dest[i] = out;
   }
   FState = encoding ? csEncode : csDecode;
