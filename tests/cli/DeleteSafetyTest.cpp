@@ -15,6 +15,7 @@
 #include "support/DeleteCommandOutput.h"
 #include "support/FolderSnapshot.h"
 #include "support/ProgramRunner.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,11 +10,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-TBytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return TBytes(std::istreambuf_iterator<char>(in), {});
-}
 
 // The finished progress lines, in order.
 std::vector<std::string> FinishedSteps(const std::string& out) {
@@ -47,7 +41,7 @@ TEST(EncryptCommands, WriteSubFormat5WithOrWithoutMetadata) {
               (std::vector<std::string>{"100.00% ... Calc shannon entropy",
                                         "100.00% ... Encode stream", "100.00% ... Calc HMAC"}));
     EXPECT_EQ(run.Out.back(), '\n');
-    const TBytes file = ReadAll(folder.File("out.mv5"));
+    const TBytes file = ReadFileBytes(folder.File("out.mv5"));
     const TRefContainer c = RefParse(file, 5, 64, 16);
     const std::string name(c.Field("name").Bytes.begin(), c.Field("name").Bytes.end());
     EXPECT_EQ(name, metadata ? "data.bin" : "");

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,8 +27,7 @@ std::string AsText(const TBytes& bytes) { return std::string(bytes.begin(), byte
 TBytes AsBytes(const std::string& text) { return TBytes(text.begin(), text.end()); }
 
 TBytes Content(const TTempFolder& folder, const std::string& name) {
-  std::ifstream in(folder.File(name), std::ios::binary);
-  return TBytes(std::istreambuf_iterator<char>(in), {});
+  return ReadFileBytes(folder.File(name));
 }
 
 // The console lines of a run of the stream processing over Size bytes (one chunk).

@@ -13,6 +13,7 @@
 
 #include "support/FolderSnapshot.h"
 #include "support/ProgramRunner.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 

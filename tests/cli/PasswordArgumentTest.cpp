@@ -10,6 +10,7 @@
 
 #include "support/FolderSnapshot.h"
 #include "support/ProgramRunner.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/ByteOrder.h"
 #include "platform/Format.h"
+#include "support/Raised.h"
 #include "support/TempFileForms.h"
 #include "support/TestSupport.h"
 #include "util/MorvexZLibInflate.h"
@@ -44,7 +45,7 @@ TFailure DecryptFailing(const TBytes& container, const std::string& password,
     if (state == TMvProgressState::Started) failure.Tasks.push_back(task);
   };
   failure.Message =
-      ErrorOf([&] { Morvex4X_DecodeFile(folder.File("c.mvx"), out, password, progress); });
+      Raised([&] { Morvex4X_DecodeFile(folder.File("c.mvx"), out, password, progress); }).Message;
   EXPECT_NE(failure.Message, "") << label << ": no failure";
   EXPECT_EQ(out, folder.File("out")) << label;
   EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"c.mvx", "out"})) << label;
@@ -56,7 +57,7 @@ TFailure DecryptFailing(const TBytes& container, const std::string& password,
 std::string InfoError(const TBytes& container) {
   const TTempFolder folder;
   WriteFileBytes(folder.File("c.mvx"), container);
-  return ErrorOf([&] { Morvex4X_DecodeFile(folder.File("c.mvx"), "", {}); });
+  return Raised([&] { Morvex4X_DecodeFile(folder.File("c.mvx"), "", {}); }).Message;
 }
 
 // Containers of the writer, made in a folder of their own.
@@ -140,12 +141,12 @@ constexpr std::size_t kSf2Name = 2;
 TEST(ContainerReaderFailure, EmptyOutputNameAndMissingInput) {
   const TTempFolder folder;
   std::string empty;
-  EXPECT_EQ(ErrorOf([&] { Morvex4X_DecodeFile(folder.File("c"), empty, "pw", {}); }),
+  EXPECT_EQ(Raised([&] { Morvex4X_DecodeFile(folder.File("c"), empty, "pw", {}); }).Message,
             "Output filename must not be empty");
   std::string out = folder.File("out");
-  EXPECT_EQ(ErrorOf([&] { Morvex4X_DecodeFile("missing.mvx", out, "pw", {}); }),
+  EXPECT_EQ(Raised([&] { Morvex4X_DecodeFile("missing.mvx", out, "pw", {}); }).Message,
             "File or folder missing.mvx not found");
-  EXPECT_EQ(ErrorOf([&] { Morvex4X_DecodeFile(folder.Path(), out, "pw", {}); }),
+  EXPECT_EQ(Raised([&] { Morvex4X_DecodeFile(folder.Path(), out, "pw", {}); }).Message,
             "File or folder " + folder.Path() + " not found");
   EXPECT_TRUE(FolderEntries(folder.Path()).empty());
 }
@@ -455,7 +456,7 @@ TEST(ContainerReaderFailure, TheHMACVerdictWinsOverEveryDecryptionFailure) {
     const TTempFolder folder;
     WriteFileBytes(folder.File("c.mvx"), gcm);
     std::string out = folder.File("out");
-    EXPECT_EQ(ErrorOf([&] { Morvex4X_DecodeFile(folder.File("c.mvx"), out, "pW", {}); }),
+    EXPECT_EQ(Raised([&] { Morvex4X_DecodeFile(folder.File("c.mvx"), out, "pW", {}); }).Message,
               kHMACMismatch);
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"c.mvx"}) << form;
   });

@@ -9,6 +9,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
 #include "support/ContainerFiles.h"
+#include "support/Raised.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -96,14 +97,14 @@ TEST(BackgroundDigest, ErrorsOfTheThreadComeBackAndNothingHangs) {
     TFailingHash hash(limit);
     hash.Init();
     TBackgroundDigest digest(hash, false);
-    const std::string error = ErrorOf([&] {
-      for (int i = 0; i < 64; ++i) digest.Add(piece.data(), piece.size());
-      digest.Finish();
-    });
+    const std::string error = Raised([&] {
+                                for (int i = 0; i < 64; ++i) digest.Add(piece.data(), piece.size());
+                                digest.Finish();
+                              }).Message;
     EXPECT_EQ(error, "hash failed") << limit;
     // Asked again, it still has the thread's error to tell.
-    EXPECT_EQ(ErrorOf([&] { digest.Add(piece.data(), 1); }), "hash failed") << limit;
-    EXPECT_EQ(ErrorOf([&] { digest.Finish(); }), "hash failed") << limit;
+    EXPECT_EQ(Raised([&] { digest.Add(piece.data(), 1); }).Message, "hash failed") << limit;
+    EXPECT_EQ(Raised([&] { digest.Finish(); }).Message, "hash failed") << limit;
   }
   {
     TFailingHash hash(1 << 30);
@@ -117,7 +118,7 @@ TEST(BackgroundDigest, ErrorsOfTheThreadComeBackAndNothingHangs) {
   TBackgroundDigest digest(hash, false);
   digest.Add(piece.data(), piece.size());
   digest.Add(piece.data(), 10);
-  EXPECT_EQ(ErrorOf([&] { digest.Finish(); }), "hash failed");
+  EXPECT_EQ(Raised([&] { digest.Finish(); }).Message, "hash failed");
 }
 
 }  // namespace

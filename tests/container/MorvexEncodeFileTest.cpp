@@ -25,6 +25,7 @@
 #include "support/ContainerReference.h"
 #include "support/OpenSSLOracle.h"
 #include "support/ProgramRunner.h"
+#include "support/Raised.h"
 #include "support/TempFileForms.h"
 #include "support/TestSupport.h"
 
@@ -41,25 +42,12 @@ const char* OpenSSLNameOf(TDECHashClass cls) {
 
 TMV4Parameters Defaults(TMv4FormatVersion v) { return Morvex4X_GetDefaultParameters(v); }
 
-TBytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return TBytes(std::istreambuf_iterator<char>(in), {});
-}
 TBytes Bytes(const std::string& s) { return TBytes(s.begin(), s.end()); }
 
 std::set<std::string> Listing(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
   return names;
-}
-
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "";
 }
 
 std::string RandomText(std::size_t n, std::uint32_t seed) {
@@ -73,7 +61,7 @@ TEST(MorvexEncodeFile, DefaultContainerHasTheWorkedLayoutAndDecryptsByTheEquatio
   const std::string in = folder.WriteFile("in.bin", plain);
   const std::string out = folder.File("out.mv5");
   Morvex4X_EncodeFile(in, out, "password", Defaults(fvMv51));
-  const TBytes file = ReadAll(out);
+  const TBytes file = ReadFileBytes(out);
 
   ASSERT_EQ(file.size(), plain.size() + 207);
   const TRefContainer c = RefParse(file, 5, 64, 16);
@@ -122,7 +110,7 @@ TEST(MorvexEncodeFile, DefaultContainerHasTheWorkedLayoutAndDecryptsByTheEquatio
   EXPECT_THROW(RefDecrypt(file, 5, "SHA3-512", "Password"), std::runtime_error);
   // Fresh IV and seed every time.
   Morvex4X_EncodeFile(in, out, "password", Defaults(fvMv51));
-  const TRefContainer again = RefParse(ReadAll(out), 5, 64, 16);
+  const TRefContainer again = RefParse(ReadFileBytes(out), 5, 64, 16);
   EXPECT_NE(again.Field("iv").Bytes, c.Field("iv").Bytes);
   EXPECT_NE(again.Field("seed").Bytes, c.Field("seed").Bytes);
 }
@@ -194,7 +182,7 @@ TEST(MorvexEncodeFile, EverySubFormatFieldByField) {
     TMV4Parameters p = Defaults(c.V);
     if (c.V >= fvMv41FinalCancelled) p.ContainFileOrigName = fpExpose;
     Morvex4X_EncodeFile(in, folder.File("out"), password, p);
-    const TBytes file = ReadAll(folder.File("out"));
+    const TBytes file = ReadFileBytes(folder.File("out"));
     const std::size_t digest = OpenSSLDigest(c.Digest, {}).size();
     const TRefContainer ref = RefParse(file, c.V, digest, 16);
     EXPECT_EQ(ref.Names(), c.Fields);
@@ -237,7 +225,7 @@ TEST(MorvexEncodeFile, SubFormat3EncryptsTheNameWithTheUsersKeyByDefault) {
   TTempFolder folder;
   const std::string in = folder.WriteFile("secret name.doc", "content");
   Morvex4X_EncodeFile(in, folder.File("out"), "pw", Defaults(fvMv41FinalCancelled));
-  const TBytes file = ReadAll(folder.File("out"));
+  const TBytes file = ReadFileBytes(folder.File("out"));
   const TRefContainer ref = RefParse(file, 3, 64, 16);
   EXPECT_EQ(ref.Number("name key", true), 1u);
   EXPECT_EQ(ref.Field("name").Bytes.size(), 30u);  // 15 UTF-16 code units, no padding
@@ -319,7 +307,7 @@ TEST(MorvexEncodeFile, IndividualChoicesOfSubFormat5) {
     p.ShouldBeZLibCompressed = TYesNoAuto::No;
     c.Apply(p);
     Morvex4X_EncodeFile(in, folder.File("out"), "pw", p);
-    const TBytes file = ReadAll(folder.File("out"));
+    const TBytes file = ReadFileBytes(folder.File("out"));
     const char* digestName = OpenSSLNameOf(p.HashClass);
     const TRefContainer ref = RefParse(file, 5, OpenSSLDigest(digestName, {}).size(), 16);
     c.Check(ref);
@@ -360,7 +348,7 @@ TEST(MorvexEncodeFile, MetadataFields) {
   p.ContainFileOrigSize = true;
   p.ContainFileOrigDate = true;
   Morvex4X_EncodeFile(in, folder.File("out"), "pw", p);
-  const TRefContainer c = RefParse(ReadAll(folder.File("out")), 5, 64, 16);
+  const TRefContainer c = RefParse(ReadFileBytes(folder.File("out")), 5, 64, 16);
   EXPECT_EQ(c.Field("name").Bytes, Bytes("notes.txt"));
   EXPECT_EQ(c.Number("size", false), 777u);
   EXPECT_EQ(c.Number("time", false), 1600000000u);
@@ -368,7 +356,7 @@ TEST(MorvexEncodeFile, MetadataFields) {
   // A name of 255 UTF-8 bytes, the longest this file system allows, fills the field.
   const std::string path = folder.WriteFile("\u00e9" + std::string(253, 'n'), "x");
   Morvex4X_EncodeFile(path, folder.File("long"), "pw", p);
-  const TRefContainer l = RefParse(ReadAll(folder.File("long")), 5, 64, 16);
+  const TRefContainer l = RefParse(ReadFileBytes(folder.File("long")), 5, 64, 16);
   EXPECT_EQ(l.Number("name length", true), 255u);
   EXPECT_EQ(l.Field("name").Bytes.size(), 255u);
 }
@@ -388,7 +376,7 @@ TEST(MorvexEncodeFile, AutomaticCompression) {
   for (const auto& c : cases) {
     const std::string in = folder.WriteFile(c.Name, c.Content);
     Morvex4X_EncodeFile(in, folder.File("out"), "pw", Defaults(fvMv51));
-    const TBytes file = ReadAll(folder.File("out"));
+    const TBytes file = ReadFileBytes(folder.File("out"));
     EXPECT_EQ(RefParse(file, 5, 64, 16).Number("flags", true), c.Flags) << c.Name;
     EXPECT_EQ(RefDecrypt(file, 5, "SHA3-512", "pw").Data, Bytes(c.Content));
   }
@@ -407,7 +395,7 @@ TEST(MorvexEncodeFile, AutomaticCompressionWritesWhatTheDecisionWouldHaveWritten
   const auto encrypt = [&](const std::string& in, const TMV4Parameters& p) {
     RandomSeed(kSeed, sizeof kSeed);
     Morvex4X_EncodeFile(in, folder.File("out"), "pw", p);
-    return ReadAll(folder.File("out"));
+    return ReadFileBytes(folder.File("out"));
   };
   for (TMv4FormatVersion v : {fvMv51, fvMv41Beta, fvMv41FinalCancelled}) {
     for (const auto& [in, decision] :
@@ -480,7 +468,8 @@ TEST(MorvexEncodeFile, ProgressOfAutomaticCompressionOnTheCallersThread) {
     std::vector<std::int64_t> everyChunk(static_cast<std::size_t>(chunks));
     std::iota(everyChunk.begin(), everyChunk.end(), 1);
     EXPECT_EQ(entropyPositions, everyChunk);
-    EXPECT_EQ(ReadAll(folder.File("out")).size() == c.Content.size() + 207, c.Tasks.size() == 3);
+    EXPECT_EQ(ReadFileBytes(folder.File("out")).size() == c.Content.size() + 207,
+              c.Tasks.size() == 3);
   }
 }
 
@@ -512,13 +501,13 @@ TEST(MorvexEncodeFile, OldSubFormatsAndTheirNames) {
   // short and shift the fields after it.
   const std::string in = folder.WriteFile("what?\x01.txt", "data");
   Morvex4X_EncodeFile(in, folder.File("out"), "pw", Defaults(fvMv40));
-  const TBytes file = ReadAll(folder.File("out"));
+  const TBytes file = ReadFileBytes(folder.File("out"));
   EXPECT_EQ(RefParse(file, 1, 64, 16).Field("name").Bytes, Bytes("what__.txt"));
   EXPECT_EQ(RefDecrypt(file, 1, "SHA512", "pw").Data, Bytes("data"));
   // Characters Windows-1252 lacks are stored as "?" in a password of the old sub-formats.
   TMV4Parameters p = Defaults(fvMv41Beta);
   Morvex4X_EncodeFile(in, folder.File("out"), "\u4e2d", p);
-  EXPECT_EQ(RefDecrypt(ReadAll(folder.File("out")), 2, "SHA512", "?").Data, Bytes("data"));
+  EXPECT_EQ(RefDecrypt(ReadFileBytes(folder.File("out")), 2, "SHA512", "?").Data, Bytes("data"));
 }
 
 // The refusals that need no file: nothing is created, a file under the output name stays.
@@ -565,10 +554,11 @@ TEST(MorvexEncodeFile, RefusalsBeforeAnythingIsCreated) {
     const std::string cwd = fs::current_path();
     fs::current_path(folder.Path());
     c.Apply(p, out, password);
-    const std::string message = FailureOf([&] { Morvex4X_EncodeFile("in.bin", out, password, p); });
+    const std::string message =
+        Raised([&] { Morvex4X_EncodeFile("in.bin", out, password, p); }).Message;
     fs::current_path(cwd);
     EXPECT_EQ(message, c.Message);
-    EXPECT_EQ(ReadAll(folder.File("out")), Bytes(previous)) << c.Message;
+    EXPECT_EQ(ReadFileBytes(folder.File("out")), Bytes(previous)) << c.Message;
     if (c.Message.find("not found") == std::string::npos) {
       EXPECT_EQ(Listing(folder.Path()), before);
     }
@@ -580,9 +570,9 @@ TEST(MorvexEncodeFile, SubFormat0RefusesInputsOf4GiB) {
   const std::string in = folder.File("big");
   { std::ofstream create(in); }
   ASSERT_EQ(::truncate(in.c_str(), 0x100000000), 0);  // sparse: nothing is read before the check
-  EXPECT_EQ(FailureOf([&] {
+  EXPECT_EQ(Raised([&] {
               Morvex4X_EncodeFile(in, folder.File("out"), "pw", Defaults(fvOrsolanExample));
-            }),
+            }).Message,
             "Files of 4 GiB or more cannot be stored in format version 0");
   EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"big"});
 }
@@ -614,11 +604,12 @@ TEST(MorvexEncodeFile, FoldersNeedAnArchiveFormatThatHoldsATree) {
        "Folders cannot be packed in the .wim format"},
   };
   for (const auto& [p, message] : cases) {
-    EXPECT_EQ(
-        FailureOf([&] { Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", p); }),
-        message);
+    EXPECT_EQ(Raised([&] {
+                Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", p);
+              }).Message,
+              message);
     EXPECT_EQ(Listing(folder.Path()), before);
-    EXPECT_EQ(ReadAll(folder.File("out")), Bytes("keep"));
+    EXPECT_EQ(ReadFileBytes(folder.File("out")), Bytes("keep"));
   }
 }
 
@@ -646,7 +637,7 @@ TEST(MorvexEncodeFile, FailureLeavesTheOutputAsItWasAndNoTemporaryFile) {
       EXPECT_EQ(sawTemporary, !unnamed);
       EXPECT_EQ(Listing(folder.Path()), before);
       if (existed) {
-        EXPECT_EQ(ReadAll(folder.File("out")), Bytes("the old container"));
+        EXPECT_EQ(ReadFileBytes(folder.File("out")), Bytes("the old container"));
       }
     }
   });
@@ -683,7 +674,7 @@ TEST(MorvexEncodeFile, EncryptingAFileOntoItself) {
   const std::string path = folder.WriteFile("same.bin", content);
   Morvex4X_EncodeFile(path, path, "pw", Defaults(fvMv51));
   EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"same.bin"});
-  EXPECT_EQ(RefDecrypt(ReadAll(path), 5, "SHA3-512", "pw").Data, Bytes(content));
+  EXPECT_EQ(RefDecrypt(ReadFileBytes(path), 5, "SHA3-512", "pw").Data, Bytes(content));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dec/core/DECBaseClass.h"
 #include "dec/hash/DECHashBase.h"
 #include "platform/Exceptions.h"
+#include "support/Raised.h"
 
 namespace {
 
@@ -107,18 +108,10 @@ TEST(MorvexIdentityLookup, EveryRegisteredClassIsFoundUnderItsOwnIdentity) {
 
 TEST(MorvexIdentityLookup, NoMatchIsNullOrTheMessage) {
   EXPECT_EQ(MV_DEC_HashById(FormatIdentityBase[5], 1, false, true), nullptr);
-  try {
-    MV_DEC_HashById(FormatIdentityBase[5], 1, false, false);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Hash ID 0x00000001 with base 0x1259D82A not found");
-  }
-  try {
-    MV_DEC_CipherById(FormatIdentityBase[2], 0xABCDEF12, true, false);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Cipher ID 0xABCDEF12 with base 0x84671842 not found");
-  }
+  ExpectError<Exception>([&] { MV_DEC_HashById(FormatIdentityBase[5], 1, false, false); },
+                         "Hash ID 0x00000001 with base 0x1259D82A not found");
+  ExpectError<Exception>([&] { MV_DEC_CipherById(FormatIdentityBase[2], 0xABCDEF12, true, false); },
+                         "Cipher ID 0xABCDEF12 with base 0x84671842 not found");
   // Classes without an old identity never match the stored all-ones value.
   EXPECT_EQ(MV_DEC_CipherById(FormatIdentityBase[3], 0xFFFFFFFF, true, true), nullptr);
   EXPECT_EQ(MV_DEC_HashById(FormatIdentityBase[3], 0xFFFFFFFF, true, true), nullptr);

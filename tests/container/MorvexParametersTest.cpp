@@ -7,17 +7,12 @@
 #include "dec/cipher/algorithms/Rijndael.h"
 #include "dec/hash/DECHash.h"
 #include "dec/hash/algorithms/HashSHA3.h"
-#include "platform/Exceptions.h"
+#include "support/Raised.h"
 
 namespace {
 
 std::string ValidationMessage(const TMV4Parameters& p) {
-  try {
-    Morvex4X_ValidateParameterBlock(p);
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "";
+  return Raised([&] { Morvex4X_ValidateParameterBlock(p); }).Message;
 }
 
 TEST(MorvexParameters, DefaultsOfEverySubFormat) {

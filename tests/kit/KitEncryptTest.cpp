@@ -7,13 +7,9 @@
 #include "container/MorvexIdentity.h"
 #include "support/ContainerReference.h"
 #include "support/ProgramRunner.h"
+#include "support/TestSupport.h"
 
 namespace {
-
-TBytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return TBytes(std::istreambuf_iterator<char>(in), {});
-}
 
 TRunResult Kit(const TTempFolder& folder, std::vector<std::string> arguments,
                const std::string& input = "") {
@@ -32,7 +28,7 @@ TEST(KitEncrypt, OptionsChangeTheDefaultsOfTheSubFormat) {
                    "--hash", "SHA256",     "--cipher", "TCipher_AES"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(run.Out, "");
-  const TRefContainer c = RefParse(ReadAll(folder.File("out")), 5, 32, 16);
+  const TRefContainer c = RefParse(ReadFileBytes(folder.File("out")), 5, 32, 16);
   EXPECT_EQ(c.Number("mode", true), 9u);
   EXPECT_EQ(c.Number("tag length", true), 12u);
   EXPECT_EQ(c.Number("kdf", true), 5u);
@@ -57,7 +53,8 @@ TEST(KitEncrypt, OlderSubFormatsPasswordFromStandardInputAndProgress) {
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_NE(run.Err.find("Encode stream: Finished 9/9\n"), std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find("Calc hash: Started 0/9\n"), std::string::npos) << run.Err;
-  const TRefPlain back = RefDecrypt(ReadAll(folder.File("out")), 2, "SHA512", "line password");
+  const TRefPlain back =
+      RefDecrypt(ReadFileBytes(folder.File("out")), 2, "SHA512", "line password");
   EXPECT_EQ(std::string(back.Data.begin(), back.Data.end()), "some text");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Exceptions.h"
 #include "support/FolderSnapshot.h"
 #include "support/ProgramRunner.h"
+#include "support/Raised.h"
 #include "support/TempFileForms.h"
 
 namespace fs = std::filesystem;
@@ -99,12 +100,8 @@ TEST(LegacyOutputFile, RefusesTargetsThatCannotBeWrittenBeforeCreatingAnything) 
        "Cannot create file \"" + folder.File("missing/out") + "\". No such file or directory"},
   };
   for (const auto& c : cases) {
-    try {
-      TLegacyOutputFile output(c.Target, TNewOutputAccess::Umask);
-      ADD_FAILURE() << "accepted " << c.Target;
-    } catch (const EFCreateError& e) {
-      EXPECT_EQ(e.what(), c.Message);
-    }
+    ExpectError<EFCreateError>([&] { TLegacyOutputFile output(c.Target, TNewOutputAccess::Umask); },
+                               c.Message);
   }
   EXPECT_EQ(FolderSnapshot(folder.Path()), before);
 }

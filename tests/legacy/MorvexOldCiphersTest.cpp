@@ -10,6 +10,7 @@
 #include "legacy/MorvexOldCiphers.h"
 #include "platform/Stream.h"
 #include "support/LegacyReference.h"
+#include "support/Raised.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -162,12 +163,8 @@ TEST(MorvexOldCiphers, EveryModeRoundTripsInPiecesAndRestartsAfterDone) {
       EXPECT_EQ(run(*decoder, first, {2, 3, 5}, false), message) << c.Class->Name << " " << m;
     }
     const auto cipher = CreateFormattedCipher(c.Class);
-    try {
-      cipher->SetMode(cmGCM);
-      ADD_FAILURE() << c.Class->Name << " accepted cmGCM";
-    } catch (const EDECCipherException& e) {
-      EXPECT_STREQ(e.what(), "Block size must be 128 bit for selected mode cmGCM");
-    }
+    ExpectError<EDECCipherException>([&] { cipher->SetMode(cmGCM); },
+                                     "Block size must be 128 bit for selected mode cmGCM");
   }
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "support/ProgramRunner.h"
+#include "support/TestSupport.h"
 
 namespace {
 

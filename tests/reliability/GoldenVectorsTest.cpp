@@ -8,6 +8,7 @@
 
 #include "support/GoldenContainers.h"
 #include "support/ProgramRunner.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "reliability/ChildProcess.h"
 #include "reliability/ReliabilityScene.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 

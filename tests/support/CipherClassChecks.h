@@ -8,6 +8,7 @@
 
 #include "dec/cipher/DECCipherFormats.h"
 #include "support/BlockOracle.h"
+#include "support/Raised.h"
 
 // Runs on a new instance before its Init (to set Rounds and the like).
 using TCipherSetup = std::function<void(TDECFormattedCipher&)>;
@@ -21,17 +22,6 @@ void ExpectContext(TDECCipherClass cls, const TCipherContext& expected);
 
 // The class in cmECBx over whole buffers, one Init per call with the key as given.
 BlockFunction ClassEcb(TDECCipherClass cls, const TCipherSetup& setup = {});
-
-// Random data of lengths around one and a few buffers through every mode (cmGCM only for
-// 16-byte blocks) and every padding the class's type and block size allow, with a full
-// KeySize key and a random vector:
-// - EncodeBytes then DecodeBytes gives the data back (in cmGCM with the same tag both
-//   ways), and after Done the cipher repeats the ciphertext for the same message (but in
-//   cmGCM, whose counter runs on, and with the random bytes of ISO 10126);
-// - without padding, Encode in place, out of place and in pieces gives that ciphertext,
-//   and Decode likewise gives the data back (pieces of whole buffers where a partial one
-//   would end the message, of whole blocks in cmECBx).
-void ExpectRoundTripsInEveryMode(TDECCipherClass cls, const TCipherSetup& setup = {});
 
 // DoEncode and DoDecode of class C, given a buffer of the wrong Size, raise the platform's
 // assertion error naming both sizes.
@@ -47,11 +37,8 @@ void ExpectBlockSizeAssertion(std::int32_t wrongSize) {
                                " does not equal block size of " +
                                std::to_string(C::Context().BlockSize);
   for (const bool encode : {true, false}) {
-    try {
-      encode ? cipher.Encode1(block, wrongSize) : cipher.Decode1(block, wrongSize);
-      ADD_FAILURE() << "no assertion for size " << wrongSize;
-    } catch (const EAssertionFailed& e) {
-      EXPECT_EQ(std::string(e.what()), expected);
-    }
+    ExpectError<EAssertionFailed>(
+        [&] { encode ? cipher.Encode1(block, wrongSize) : cipher.Decode1(block, wrongSize); },
+        expected);
   }
 }

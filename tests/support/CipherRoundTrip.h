@@ -1,8 +1,13 @@
 #pragma once
-// Class-level round trips of a cipher class: every block mode (cmGCM only for 16-byte
-// blocks), every padding its block size allows, messages whole (EncodeBytes / DecodeBytes)
-// and split into pieces (Encode / Decode, in place and into a separate buffer). Split
-// encodings must equal the whole one.
+// Class-level round trips of a cipher class. Random data of lengths around one and a few
+// buffers goes through every mode (cmGCM only for 16-byte blocks) and every padding the
+// class's type and block size allow, with a random vector:
+// - EncodeBytes then DecodeBytes gives the data back (in cmGCM with the same tag both
+//   ways), and after Done the cipher repeats the ciphertext for the same message (but in
+//   cmGCM, whose counter runs on, and with the random bytes of ISO 10126);
+// - without padding, Encode in place, out of place and in pieces gives that ciphertext,
+//   and Decode likewise gives the data back (pieces of whole buffers where a partial one
+//   would end the message, of whole blocks in cmECBx).
 
 #include <functional>
 #include <vector>

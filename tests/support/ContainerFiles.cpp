@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "container/MorvexContainerHeader.h"
 #include "container/MorvexEncodeFile.h"
 #include "container/MorvexKeys.h"
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/Stream.h"
-
-TBytes ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteFileBytes(const std::string& path, TByteView bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)

@@ -1,5 +1,5 @@
 #pragma once
-// Files for the container tests: whole-file reads and writes, the entries of a folder,
+// Files for the container tests: whole-file writes, the entries of a folder,
 // containers made by the writer from given bytes, and resealing a modified sub-format 4/5
 // container with a correct HMAC so the checks behind the HMAC can be reached.
 
@@ -8,8 +8,8 @@
 
 #include "container/MorvexParameters.h"
 #include "dec/core/DECTypes.h"
+#include "support/TestSupport.h"
 
-TBytes ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, TByteView bytes);
 // The names in Folder, sorted.
 std::vector<std::string> FolderEntries(const std::string& folder);
@@ -43,14 +43,3 @@ struct TMv51Offsets {
   static constexpr std::size_t Kdf = 126;
   static constexpr std::size_t Data = 127;  // the tag length byte in cmGCM
 };
-
-// The text of the exception Action raises, or "" when it raises none.
-template <typename F>
-std::string ErrorOf(F&& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}

@@ -1,8 +1,8 @@
 #include "support/FolderSnapshot.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -15,8 +15,7 @@ std::map<std::string, std::string> FolderSnapshot(const std::string& folder) {
     } else if (entry.is_directory()) {
       entries[name] = "<dir>";
     } else {
-      std::ifstream in(entry.path(), std::ios::binary);
-      entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
+      entries[name] = ReadFileText(entry.path().string());
     }
   }
   return entries;

@@ -23,9 +23,6 @@ class TTempFolder {
   std::string path_;
 };
 
-// The whole content of a file ("" when it cannot be read).
-std::string ReadFileText(const std::string& path);
-
 struct TRunResult {
   std::string Out;
   std::string Err;

@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <fstream>
 #include <random>
+#include <sstream>
 
 TBytes RandomTestBytes(std::size_t count, std::uint32_t seed) {
   std::mt19937 gen(seed);
@@ -31,4 +33,16 @@ TBytes FromHex(const std::string& hex) {
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
     bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
   return bytes;
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TBytes ReadFileBytes(const std::string& path) {
+  const std::string text = ReadFileText(path);
+  return TBytes(text.begin(), text.end());
 }

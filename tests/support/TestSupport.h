@@ -2,6 +2,7 @@
 // Small helpers shared by the test programs.
 
 #include <cstdint>
+#include <string>
 
 #include "dec/core/DECTypes.h"
 
@@ -13,3 +14,7 @@ TBytes RandomTestBytes(std::size_t count, std::uint32_t seed);
 std::string ToHex(TByteView bytes);
 std::string ToUpperHex(TByteView bytes);
 TBytes FromHex(const std::string& hex);
+
+// The whole content of a file (empty when it cannot be read).
+std::string ReadFileText(const std::string& path);
+TBytes ReadFileBytes(const std::string& path);

@@ -8,6 +8,7 @@
 #include "platform/Exceptions.h"
 #include "support/FolderSnapshot.h"
 #include "support/ProgramRunner.h"
+#include "support/Raised.h"
 #include "support/TempFileForms.h"
 #include "util/MorvexTempFiles.h"
 
@@ -103,12 +104,8 @@ TEST(MorvexTempFile, AFolderThatCannotTakeFilesIsReported) {
   TTempFolder folder;
   ForEachTempFileForm(folder.Path(), [&](bool) {
     const std::string name = folder.File("missing/") + "_Tmp_0123456789";
-    try {
-      TMorvexTempFile temp([&] { return name; });
-      ADD_FAILURE() << "created " << temp.Path();
-    } catch (const EFCreateError& e) {
-      EXPECT_EQ(e.what(), "Cannot create file \"" + name + "\". No such file or directory");
-    }
+    ExpectError<EFCreateError>([&] { TMorvexTempFile temp([&] { return name; }); },
+                               "Cannot create file \"" + name + "\". No such file or directory");
   });
 }
 

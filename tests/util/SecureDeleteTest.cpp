@@ -35,10 +35,6 @@ class SecureDeleteTest : public ::testing::Test {
   static void Write(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   TextProgressCallback Recorder() {
     return [this](const std::string& line) { lines_.push_back(line); };
   }
@@ -64,7 +60,7 @@ TEST_F(SecureDeleteTest, RealFileIsPaddedToTheVolumesBlockSize) {
   }
   EXPECT_EQ(fs::file_size(file),
             static_cast<std::uintmax_t>((1000 + cluster - 1) / cluster * cluster));
-  EXPECT_EQ(Read(file), std::string(fs::file_size(file), '\0'));
+  EXPECT_EQ(ReadFileText(file), std::string(fs::file_size(file), '\0'));
 }
 
 TEST_F(SecureDeleteTest, MissingFileIsFalseAndSilent) {
@@ -77,7 +73,7 @@ TEST_F(SecureDeleteTest, ExistingUnderscoreEntryIsLeftAlone) {
   Write(Path("_"), "keep me");
   Write(Path("a.txt"), "secret");
   EXPECT_TRUE(SecureDeleteFile(Path("a.txt"), {}));
-  EXPECT_EQ(Read(Path("_")), "keep me");
+  EXPECT_EQ(ReadFileText(Path("_")), "keep me");
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), {}), 1);
 }
 
@@ -121,8 +117,8 @@ TEST_F(SecureDeleteTest, LinksInsideATreeNeverReachTheirTargets) {
   fs::create_symlink(Path("file_target"), top + "/filelink");
   EXPECT_TRUE(SecureDeleteFolder(top, {}));
   EXPECT_FALSE(fs::exists(top));
-  EXPECT_EQ(Read(outside + "/precious"), "keep");
-  EXPECT_EQ(Read(Path("file_target")), "keep too");
+  EXPECT_EQ(ReadFileText(outside + "/precious"), "keep");
+  EXPECT_EQ(ReadFileText(Path("file_target")), "keep too");
 }
 
 // Mode and times of a folder and everything in it, taken without reading a file and
@@ -217,7 +213,7 @@ TEST_F(SecureDeleteTest, UnwritableFileEndsTheFolderRunWithItsError) {
   if (!MakeUnwritable(top + "/locked")) GTEST_SKIP() << "no way to make a file unwritable here";
   EXPECT_THROW(SecureDeleteFolder(top, {}), EStreamError);
   std::system(("chattr -i " + top + "/locked 2>/dev/null").c_str());
-  EXPECT_EQ(Read(top + "/locked"), "x");
+  EXPECT_EQ(ReadFileText(top + "/locked"), "x");
 }
 
 TEST_F(SecureDeleteTest, UnlistableFolderIsNotReportedAsDeleted) {

@@ -28,19 +28,15 @@ class ZLibTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()), data.size());
   }
-  static TBytes Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   fs::path dir_;
 };
 
 TEST_F(ZLibTest, EmptyInputGivesTheEightByteStream) {
   Write(Path("empty"), {});
   ZLib_Compress(Path("empty"), Path("z"), {});
-  EXPECT_EQ(Read(Path("z")), (TBytes{0x78, 0xDA, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
+  EXPECT_EQ(ReadFileBytes(Path("z")), (TBytes{0x78, 0xDA, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
   Zlib_Decompress(Path("z"), Path("back"), {});
-  EXPECT_TRUE(Read(Path("back")).empty());
+  EXPECT_TRUE(ReadFileBytes(Path("back")).empty());
 }
 
 TEST_F(ZLibTest, ThreeMiBRoundTripWithAndWithoutProgress) {
@@ -63,9 +59,9 @@ TEST_F(ZLibTest, ThreeMiBRoundTripWithAndWithoutProgress) {
       {3 * 1048576, TMvProgressState::Finished}};
   EXPECT_EQ(reports, expected);
   ZLib_Compress(Path("in"), Path("z2"), {});
-  EXPECT_EQ(Read(Path("z1")), Read(Path("z2")));
+  EXPECT_EQ(ReadFileBytes(Path("z1")), ReadFileBytes(Path("z2")));
   Zlib_Decompress(Path("z1"), Path("back"), {});
-  EXPECT_EQ(Read(Path("back")), data);
+  EXPECT_EQ(ReadFileBytes(Path("back")), data);
 }
 
 TEST_F(ZLibTest, OutputIsReadableByAnIndependentZlib) {
@@ -76,13 +72,13 @@ TEST_F(ZLibTest, OutputIsReadableByAnIndependentZlib) {
       "python3 -c \"import sys,zlib; sys.stdout.buffer.write(zlib.decompress(open('" + Path("z") +
       "','rb').read()))\" > " + Path("py");
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(Read(Path("py")), data);
+  EXPECT_EQ(ReadFileBytes(Path("py")), data);
 }
 
 TEST_F(ZLibTest, DamagedOrTruncatedStreamRaises) {
   Write(Path("in"), RandomTestBytes(5000, 1));
   ZLib_Compress(Path("in"), Path("z"), {});
-  TBytes z = Read(Path("z"));
+  TBytes z = ReadFileBytes(Path("z"));
   TBytes damaged = z;
   damaged[damaged.size() / 2] ^= 0xFF;
   damaged[damaged.size() - 1] ^= 0xFF;  // the Adler-32 catches what the deflate data doesn't
@@ -122,8 +118,7 @@ TBytes DecompressedByPython(const std::string& zfile, const std::string& outFile
       "python3 -c \"import sys,zlib; sys.stdout.buffer.write(zlib.decompress(open('" + zfile +
       "','rb').read()))\" > " + outFile;
   EXPECT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(outFile, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return ReadFileBytes(outFile);
 }
 
 // Up to one block the parallel stream is the single-threaded one byte for byte; beyond, it
@@ -146,11 +141,11 @@ TEST_F(ZLibTest, ParallelStreamIsDeterministicValidAndAsSmall) {
     SCOPED_TRACE(c.Name);
     Write(Path("in"), c.Data);
     ZLib_Compress(Path("in"), Path("single"), {});
-    const TBytes single = Read(Path("single"));
+    const TBytes single = ReadFileBytes(Path("single"));
     TBytes first;
     for (unsigned threads : {1u, 2u, 5u, 0u}) {
       ZLib_CompressParallel(Path("in"), Path("parallel"), {}, threads);
-      const TBytes parallel = Read(Path("parallel"));
+      const TBytes parallel = ReadFileBytes(Path("parallel"));
       if (threads == 1) first = parallel;
       EXPECT_EQ(parallel, first) << threads << " threads";
     }
@@ -160,7 +155,7 @@ TEST_F(ZLibTest, ParallelStreamIsDeterministicValidAndAsSmall) {
     EXPECT_LE(static_cast<double>(first.size()), static_cast<double>(single.size()) * 1.005);
     EXPECT_EQ(DecompressedByPython(Path("parallel"), Path("py")), c.Data);
     Zlib_Decompress(Path("parallel"), Path("back"), {});
-    EXPECT_EQ(Read(Path("back")), c.Data);
+    EXPECT_EQ(ReadFileBytes(Path("back")), c.Data);
   }
 }
 

@@ -90,6 +90,15 @@ TDECCipherClass TDECCipher::ClassByIdentity(std::int64_t identity) {
 
 void TDECCipher::Init(const void* key, std::int32_t size, const void* iVector,
                       std::int32_t iVectorSize, std::uint8_t iFiller, TPaddingMode paddingMode) {
+  ValidateInit(size, iVectorSize, paddingMode);
+  ScheduleKey(key, size);
+  Authenticate(PrepareVector(iVector, iVectorSize, iFiller));
+  std::memcpy(FFeedback, FInitializationVector, Size(FBufferSize));
+  FState = csInitialized;
+}
+
+void TDECCipher::ValidateInit(std::int32_t keySize, std::int32_t iVectorSize,
+                              TPaddingMode paddingMode) {
   FState = csNew;
   FInitVectorSize = iVectorSize;
   // A key block left over from the previous message belongs to the old key and vector.
@@ -98,20 +107,25 @@ void TDECCipher::Init(const void* key, std::int32_t size, const void* iVector,
     throw EDECCipherException("No padding for stream cipher allowed");
   SetPaddingMode(paddingMode);
   WipeBuffers();
-  if (size > FContext.KeySize && !CipherTypeHas(FContext.CipherType, ctNull))
+  if (keySize > FContext.KeySize && !CipherTypeHas(FContext.CipherType, ctNull))
     throw EDECCipherException("Keymaterial is too large for use (Security Issue)");
   if (iVectorSize > FBufferSize && FMode != cmGCM)
     throw EDECCipherException("Initvector is too large for use (Security Issue)");
-  // A negative length stands for no vector at all.
-  const std::size_t ivLength = iVectorSize > 0 ? Size(iVectorSize) : 0;
+}
 
+void TDECCipher::ScheduleKey(const void* key, std::int32_t size) {
   // Algorithms may copy Size bytes from Key unconditionally: never hand them a null pointer
   // or a negative length (which they would read as a huge one).
   static constexpr std::uint8_t kNoKey = 0;
   DoInit(key != nullptr ? key : &kNoKey, std::max(size, 0));
   if (FAdditionalBufferBackup != nullptr)
     std::memcpy(FAdditionalBufferBackup, FAdditionalBuffer, Size(FAdditionalBufferSize));
+}
 
+TBytes TDECCipher::PrepareVector(const void* iVector, std::int32_t iVectorSize,
+                                 std::uint8_t iFiller) {
+  // A negative length stands for no vector at all.
+  const std::size_t ivLength = iVectorSize > 0 ? Size(iVectorSize) : 0;
   std::memset(FInitializationVector, iFiller, Size(FBufferSize));
   TBytes callerVector(ivLength);
   if (ivLength > 0) std::memcpy(callerVector.data(), iVector, ivLength);
@@ -122,6 +136,10 @@ void TDECCipher::Init(const void* key, std::int32_t size, const void* iVector,
   } else {
     std::memcpy(FInitializationVector, callerVector.data(), ivLength);
   }
+  return callerVector;
+}
+
+void TDECCipher::Authenticate(TBytes callerVector) {
   try {
     InitAuthentication(callerVector);
   } catch (...) {
@@ -129,9 +147,6 @@ void TDECCipher::Init(const void* key, std::int32_t size, const void* iVector,
     throw;
   }
   WipeBytes(callerVector);
-
-  std::memcpy(FFeedback, FInitializationVector, Size(FBufferSize));
-  FState = csInitialized;
 }
 
 void TDECCipher::Init(const TBytes& key, const TBytes& iVector, std::uint8_t iFiller,

@@ -188,6 +188,14 @@ class TDECCipher : public TDECObject {
 
  private:
   static std::size_t Size(std::int32_t n) { return static_cast<std::size_t>(n); }
+  // The steps of Init. Validation starts the cipher afresh (csNew, the new padding, wiped
+  // buffers) before it refuses a key or vector that is too long.
+  void ValidateInit(std::int32_t keySize, std::int32_t iVectorSize, TPaddingMode paddingMode);
+  void ScheduleKey(const void* key, std::int32_t size);
+  // Sets the initialisation vector and returns the caller's copy of it.
+  TBytes PrepareVector(const void* iVector, std::int32_t iVectorSize, std::uint8_t iFiller);
+  // The mode's authentication from the caller's vector, which is wiped whatever happens.
+  void Authenticate(TBytes callerVector);
   TBytes OneBuffer(TByteView source, bool encoding);
   TCipherContext FContext;
 };

@@ -90,11 +90,20 @@ class TDECCipherModes : public TDECCipher {
  private:
   void Dispatch(const void* source, void* dest, std::int32_t dataSize, bool encoding);
   void ECBx(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size, bool encoding);
+  // CFB8, OFB8 and CFS8: per byte one block encryption of the register, whose first byte k
+  // is XORed onto the data; the register shifts left by a byte and Refill(last, c, k) sets
+  // its last byte from k and the ciphertext byte c.
+  template <typename Refill>
+  void ByteFeedback(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size,
+                    bool encoding, Refill refill);
+  // CFBx and CFSx: the key block is the encryption of the register, which takes the
+  // ciphertext through Take(register, c, n) (copied in, CFBx; XORed in, CFSx).
+  template <typename Take>
+  void CipherFeedback(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size,
+                      bool encoding, Take take);
   // CBCx (Accumulate false) and CTSx (Accumulate true) over any length.
-  void EncodeChained(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size,
-                     bool accumulate);
-  void DecodeChained(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size,
-                     bool accumulate);
+  void Chained(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size, bool accumulate,
+               bool encoding);
   // The engine, for the authentication properties and the cmGCM operations.
   TGCM& Engine() const;
 };

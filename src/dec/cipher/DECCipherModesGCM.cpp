@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dec/cipher/DECCipherModes.h"
 #include "dec/core/DECUtil.h"
 #include "dec/core/DECXor.h"
 #include "platform/ByteOrder.h"
@@ -126,4 +127,92 @@ void TGCM::EncodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_
 
 void TGCM::DecodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) {
   Crypt(source, dest, size, false);
+}
+
+// TDECCipherModes in cmGCM: the engine's life and its properties ------------------------
+
+namespace {
+
+[[noreturn]] void RaiseGCMBlockSize() {
+  throw EDECCipherException::CreateFmt("Block size must be %0:d bit for selected mode %1:s", 128,
+                                       "cmGCM");
+}
+
+}  // namespace
+
+void TDECCipherModes::ApplyMode() {
+  if (FMode == cmGCM) {
+    if (InstanceContext().BlockSize != 16) RaiseGCMBlockSize();
+    FGCM = std::make_unique<TGCM>();
+  } else {
+    FGCM.reset();
+  }
+}
+
+void TDECCipherModes::InitAuthentication(const TBytes& iVector) {
+  if (FMode != cmGCM) return;
+  Engine().Init([this](const std::uint8_t* s, std::uint8_t* d,
+                       std::size_t blocks) { DoEncodeBlocks(s, d, blocks); },
+                iVector, CounterHashMethod());
+}
+
+void TDECCipherModes::Done() {
+  TDECCipher::Done();
+  if (FMode != cmGCM || !FGCM) return;
+  const TBytes& expected = FGCM->ExpectedAuthenticationTag();
+  if (!expected.empty() && !ConstantTimeEqual(expected, FGCM->CalculatedAuthenticationTag()))
+    throw EDECCipherAuthenticationException(
+        "Calculated authentication value does not match given expected value");
+}
+
+TGCM& TDECCipherModes::Engine() const {
+  if (FMode != cmGCM)
+    throw EDECCipherException::CreateFmt("Invalid mode for this method. Mode must be %0:s",
+                                         "cmGCM");
+  // cmGCM stays selected after a refused block size, but without an engine.
+  if (!FGCM) RaiseGCMBlockSize();
+  return *FGCM;
+}
+
+void TDECCipherModes::EncodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) {
+  Engine().EncodeGCM(source, dest, size);
+}
+
+void TDECCipherModes::DecodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size) {
+  Engine().DecodeGCM(source, dest, size);
+}
+
+TBytes TDECCipherModes::DataToAuthenticate() const { return Engine().DataToAuthenticate(); }
+
+void TDECCipherModes::SetDataToAuthenticate(const TBytes& data) {
+  Engine().SetDataToAuthenticate(data);
+}
+
+std::int32_t TDECCipherModes::AuthenticationResultBitLength() const {
+  return static_cast<std::int32_t>(Engine().AuthenticationTagBitLength());
+}
+
+void TDECCipherModes::SetAuthenticationResultBitLength(std::int32_t bitLength) {
+  TGCM& engine = Engine();
+  if (bitLength < 0 || bitLength > 128)
+    throw EDECCipherException::CreateFmt("Authentication tag length of %d bit not supported",
+                                         bitLength);
+  engine.SetAuthenticationTagBitLength(static_cast<std::uint32_t>(bitLength));
+}
+
+TBytes TDECCipherModes::CalculatedAuthenticationResult() const {
+  return Engine().CalculatedAuthenticationTag();
+}
+
+TBytes TDECCipherModes::ExpectedAuthenticationResult() const {
+  return Engine().ExpectedAuthenticationTag();
+}
+
+void TDECCipherModes::SetExpectedAuthenticationResult(const TBytes& tag) {
+  Engine().SetExpectedAuthenticationTag(tag);
+}
+
+TStandardBitLengths TDECCipherModes::GetStandardAuthenticationTagBitLengths() const {
+  if (FMode != cmGCM) return {0};
+  return TGCM::GetStandardAuthenticationTagBitLengths();
 }

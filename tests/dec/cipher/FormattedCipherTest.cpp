@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <tuple>
 
 #include "CipherTestUtil.h"
@@ -183,9 +182,7 @@ TEST_F(FormattedCipher, Files) {
   c.EncodeFile(source, folder.File("cipher"));
   Init(cmCTSx, pmISO7816);
   c.DecodeFile(folder.File("cipher"), folder.File("back"));
-  std::ifstream back(folder.File("back"), std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(back)), {});
-  EXPECT_EQ(text, AsRaw(plain));
+  EXPECT_EQ(ReadFileText(folder.File("back")), AsRaw(plain));
 }
 
 TEST_F(FormattedCipher, StringsWithFormats) {

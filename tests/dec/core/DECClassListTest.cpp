@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dec/core/DECBaseClass.h"
+#include "support/Raised.h"
 
 namespace {
 
@@ -14,12 +15,7 @@ constexpr TDECClassDesc kSHA256{"THash_SHA256", nullptr, TDECFamily::Hash, nullp
 constexpr TDECClassDesc kNoUnderscore{"Plain", nullptr, TDECFamily::Hash, nullptr};
 
 std::string NotRegisteredMessage(const TDECClassList& list, const std::string& name) {
-  try {
-    list.ClassByName(name);
-  } catch (const EDECClassNotRegisteredException& e) {
-    return e.what();
-  }
-  return "(found)";
+  return Raised([&] { list.ClassByName(name); }).Message;
 }
 
 TEST(DECClassList, IdentitiesAreTheWorkedValues) {
@@ -51,12 +47,8 @@ TEST(DECClassList, IdentityLookupAndItsMessage) {
   TDECClassList ciphers;
   ciphers.Add(&kAES);
   EXPECT_EQ(ciphers.ClassByIdentity(0xE84F910E), &kAES);
-  try {
-    ciphers.ClassByIdentity(1);
-    FAIL() << "identity 1 found";
-  } catch (const EDECClassNotRegisteredException& e) {
-    EXPECT_STREQ(e.what(), "Class 00000001 is not registered");
-  }
+  ExpectError<EDECClassNotRegisteredException>([&] { ciphers.ClassByIdentity(1); },
+                                               "Class 00000001 is not registered");
   EXPECT_THROW(ciphers.ClassByIdentity(0x1E84F910E), EDECClassNotRegisteredException);
 }
 

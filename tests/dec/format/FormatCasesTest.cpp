@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FormatTestSupport.h"
+#include "support/Raised.h"
 
 namespace {
 
@@ -25,12 +26,9 @@ std::string Describe(const CodingCase& c) {
 void CheckCases(const std::vector<CodingCase>& cases, bool decode) {
   for (const CodingCase& c : cases) {
     if (c.fails) {
-      try {
-        (void)(decode ? Dec(c.format, c.input) : Enc(c.format, c.input));
-        ADD_FAILURE() << Describe(c) << " did not fail";
-      } catch (const EDECFormatException& e) {
-        EXPECT_EQ(e.what(), c.expected) << Describe(c);
-      }
+      SCOPED_TRACE(Describe(c));
+      ExpectError<EDECFormatException>(
+          [&] { (void)(decode ? Dec(c.format, c.input) : Enc(c.format, c.input)); }, c.expected);
     } else {
       EXPECT_EQ(decode ? Dec(c.format, c.input) : Enc(c.format, c.input), c.expected)
           << Describe(c);
@@ -275,12 +273,8 @@ TEST(FormatCases, RadixLineLength) {
   TFormat_Radix64::SetCharsPerLine(12);
   EXPECT_EQ(Enc(Radix64, data), "MTIzNDU2Nzg5\r\n=Ic8C");
   EXPECT_EQ(Dec(Radix64, "MTIz\r\nNDU2\r\nNzg5\r\n=Ic8C"), data);
-  try {
-    TFormat_Radix64::SetCharsPerLine(0);
-    FAIL();
-  } catch (const EArgumentOutOfRangeException& e) {
-    EXPECT_STREQ(e.what(), "Invalid number of chars per line: 0");
-  }
+  ExpectError<EArgumentOutOfRangeException>([&] { TFormat_Radix64::SetCharsPerLine(0); },
+                                            "Invalid number of chars per line: 0");
   EXPECT_EQ(TFormat_Radix64::GetCharsPerLine(), 12u);
 }
 

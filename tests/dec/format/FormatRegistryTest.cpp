@@ -2,6 +2,7 @@
 
 #include "FormatTestSupport.h"
 #include "dec/format/DECFormat.h"
+#include "support/Raised.h"
 
 TEST(FormatRegistry, RegistersInCatalogueOrder) {
   const std::vector<std::string> expected{
@@ -25,12 +26,8 @@ TEST(FormatRegistry, LooksUpByNameAndIdentity) {
     EXPECT_THROW(TDECFormat::ClassByName(alias), EDECClassNotRegisteredException) << alias;
   EXPECT_THROW(TDECFormat::ClassByIdentity(TFormat_PGP::ClassDesc.Identity()),
                EDECClassNotRegisteredException);
-  try {
-    TDECFormat::ClassByIdentity(1);
-    FAIL();
-  } catch (const EDECClassNotRegisteredException& e) {
-    EXPECT_STREQ(e.what(), "Class 00000001 is not registered");
-  }
+  ExpectError<EDECClassNotRegisteredException>([&] { TDECFormat::ClassByIdentity(1); },
+                                               "Class 00000001 is not registered");
 }
 
 TEST(FormatRegistry, MissingFormatMeansCopy) {

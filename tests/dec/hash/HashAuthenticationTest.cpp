@@ -4,6 +4,7 @@
 
 #include "dec/hash/DECHash.h"
 #include "support/OpenSSLOracle.h"
+#include "support/Raised.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -227,12 +228,7 @@ TEST(KDF, PointerFormsAndFailures) {
   for (auto fn : std::initializer_list<std::function<void()>>{
            [&] { Auth::KDFx(sha, TBytes{}, TBytes{}, 4, 0); },
            [&] { Auth::MGFx(sha, TBytes{}, 4, 1); }}) {
-    try {
-      fn();
-      ADD_FAILURE() << "no exception";
-    } catch (const EDECHashException& e) {
-      EXPECT_STREQ(e.what(), "Size of data and sees may not both be zero");
-    }
+    ExpectError<EDECHashException>([&] { fn(); }, "Size of data and sees may not both be zero");
   }
   EXPECT_THROW(Auth::KDF1(sha, data, seed, -1), EAssertionFailed);
   EXPECT_THROW(Auth::KDF3(sha, data.data(), -1, seed.data(), 2, 4), EAssertionFailed);

@@ -9,6 +9,7 @@
 #include "dec/hash/DECHash.h"
 #include "platform/Stream.h"
 #include "support/OpenSSLOracle.h"
+#include "support/Raised.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -19,22 +20,12 @@ struct TCounted : T {
   using T::FCount;
 };
 
-template <typename Fn>
-std::string MessageOf(Fn fn) {
-  try {
-    fn();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "(no exception)";
-}
-
 TEST(HashBase, NonPositiveCalcChangesNothingAndNeedsNoInit) {
   TRecordingHash fresh;
   const std::uint8_t byte = 1;
   EXPECT_NO_THROW(fresh.Calc(&byte, 0));
   EXPECT_NO_THROW(fresh.Calc(&byte, -5));
-  EXPECT_EQ(MessageOf([&] { fresh.Calc(&byte, 1); }), "Hash must be initialized");
+  EXPECT_EQ(Raised([&] { fresh.Calc(&byte, 1); }).Message, "Hash must be initialized");
 
   TRecordingHash hash;
   hash.Init();
@@ -56,7 +47,7 @@ TEST(HashBase, CounterCarriesAcrossWordsAndOverflows) {
   std::fill(hash.MutableCount(), hash.MutableCount() + 8, 0xFFFFFFFF);
   hash.MutableCount()[0] = 0xFFFFFFE8;
   hash.Calc(data.data(), 2);  // the last whole byte below 2^256 bits
-  EXPECT_EQ(MessageOf([&] { hash.Calc(data.data(), 1); }),
+  EXPECT_EQ(Raised([&] { hash.Calc(data.data(), 1); }).Message,
             "Hash Overflow: Too many bits processed");
 }
 
@@ -64,11 +55,11 @@ TEST(HashBase, SixtyFourBitLengthFormsRefuseLongerMessages) {
   TCounted<THash_SHA256> sha256;
   sha256.Init();
   sha256.FCount[2] = 1;
-  EXPECT_EQ(MessageOf([&] { sha256.Done(); }), "Hash Overflow: Too many bits processed");
+  EXPECT_EQ(Raised([&] { sha256.Done(); }).Message, "Hash Overflow: Too many bits processed");
   TCounted<THash_SHA1> sha1;
   sha1.Init();
   sha1.FCount[3] = 1;
-  EXPECT_EQ(MessageOf([&] { sha1.Done(); }), "Hash Overflow: Too many bits processed");
+  EXPECT_EQ(Raised([&] { sha1.Done(); }).Message, "Hash Overflow: Too many bits processed");
   // The 128-bit length form has room for it.
   TCounted<THash_SHA512> sha512;
   sha512.Init();
@@ -138,7 +129,7 @@ TEST(HashBase, DigestInTextFormats) {
 TEST(HashBase, FinalByteLength) {
   TRecordingHash hash;
   hash.SetFinalByteLength(3);
-  EXPECT_EQ(MessageOf([&] { hash.SetFinalByteLength(8); }),
+  EXPECT_EQ(Raised([&] { hash.SetFinalByteLength(8); }).Message,
             "Final byte length too big (8) must be 0..7");
   EXPECT_EQ(hash.FinalByteLength(), 3);
   const TBytes data{1, 2, 3, 4, 5};
@@ -148,9 +139,9 @@ TEST(HashBase, FinalByteLength) {
 }
 
 TEST(HashBase, ClassFunctionsOfAbstractClasses) {
-  EXPECT_EQ(MessageOf([] { HashDigestSize(&TDECHashExtended::ClassDesc); }),
+  EXPECT_EQ(Raised([] { HashDigestSize(&TDECHashExtended::ClassDesc); }).Message,
             "Abstract Error: TDECHashExtended is not implemented");
-  EXPECT_EQ(MessageOf([] { HashBlockSize(&TDECHash::ClassDesc); }),
+  EXPECT_EQ(Raised([] { HashBlockSize(&TDECHash::ClassDesc); }).Message,
             "Abstract Error: TDECHash is not implemented");
   EXPECT_THROW(CreateHash(&THashBaseMD4::ClassDesc), EDECAbstractError);
   EXPECT_EQ(HashDigestSize(&THash_SHA224::ClassDesc), 28u);
@@ -165,7 +156,7 @@ TEST(HashBase, Registry) {
             &THash_SHA512::ClassDesc);
   for (const char* hidden : {"THashBaseMD4", "TDECHashExtended", "TRecordingHash"})
     EXPECT_THROW(TDECHash::ClassByName(hidden), EDECClassNotRegisteredException) << hidden;
-  EXPECT_EQ(MessageOf([] { TDECHash::ClassByName("THash_Nope"); }),
+  EXPECT_EQ(Raised([] { TDECHash::ClassByName("THash_Nope"); }).Message,
             "Class THash_Nope is not registered");
   // The SHA classes keep the catalogue's relative order whatever else is linked.
   std::vector<std::string> sha;
@@ -177,7 +168,7 @@ TEST(HashBase, Registry) {
 
 TEST(HashBase, DefaultHashClass) {
   EXPECT_EQ(DefaultHashClass(), &THash_SHA256::ClassDesc);
-  EXPECT_EQ(MessageOf([] { SetDefaultHashClass(nullptr); }),
+  EXPECT_EQ(Raised([] { SetDefaultHashClass(nullptr); }).Message,
             "Do not set a nil default hash class!");
   EXPECT_EQ(DefaultHashClass(), &THash_SHA256::ClassDesc);
 }

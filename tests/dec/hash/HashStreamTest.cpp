@@ -11,6 +11,7 @@
 #include "dec/hash/DECHash.h"
 #include "platform/Stream.h"
 #include "support/OpenSSLOracle.h"
+#include "support/Raised.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -94,12 +95,8 @@ TEST_F(HashStream, ShortStreamRaisesAndStillFinishes) {
 TEST_F(HashStream, MissingStreamAndUninitialisedSection) {
   THash_SHA256 sha;
   TBytes result;
-  try {
-    sha.CalcStream(nullptr, 10, result);
-    FAIL() << "no assertion";
-  } catch (const EAssertionFailed& e) {
-    EXPECT_STREQ(e.what(), "Stream to calculate hash on is not assigned");
-  }
+  ExpectError<EAssertionFailed>([&] { sha.CalcStream(nullptr, 10, result); },
+                                "Stream to calculate hash on is not assigned");
   TMemoryStream stream(TBytes(10, 0));
   TProgressLog log;
   EXPECT_THROW(sha.CalcStream(&stream, 10, log.Event(), true), EDivByZero);

@@ -95,12 +95,6 @@ TEST(Blowfish, InitialTablesAreTheDigitsOfPi) {
   for (std::size_t i = 0; i < kWords; ++i) ASSERT_EQ(kBlowfishPi[i], pi[i + 1]) << "word " << i;
 }
 
-TEST(Blowfish, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Blowfish");
-  ExpectContext(cls, {56, 8, 8, 4168, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
-}
-
 TEST(Blowfish, EncodingAnotherSizeNamesBothSizes) {
   ExpectBlockSizeAssertion<TCipher_Blowfish>(16);
 }

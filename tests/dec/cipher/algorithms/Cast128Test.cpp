@@ -39,10 +39,4 @@ TEST(Cast128, KnownAnswers) {
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Cast128")), kKnownAnswers);
 }
 
-TEST(Cast128, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Cast128");
-  ExpectContext(cls, {16, 8, 8, 128, false, 12, 16, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
-}
-
 }  // namespace

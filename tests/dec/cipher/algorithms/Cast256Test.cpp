@@ -37,10 +37,4 @@ TEST(Cast256, KnownAnswers) {
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Cast256")), kKnownAnswers);
 }
 
-TEST(Cast256, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Cast256");
-  ExpectContext(cls, {32, 16, 16, 384, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
-}
-
 }  // namespace

@@ -49,10 +49,4 @@ TEST(IDEA, KnownAnswers) {
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_IDEA")), kKnownAnswers);
 }
 
-TEST(IDEA, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_IDEA");
-  ExpectContext(cls, {16, 8, 8, 208, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
-}
-
 }  // namespace

@@ -41,10 +41,4 @@ TEST(Mars, KnownAnswers) {
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Mars")), kKnownAnswers);
 }
 
-TEST(Mars, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Mars");
-  ExpectContext(cls, {56, 16, 16, 160, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
-}
-
 }  // namespace

@@ -62,10 +62,4 @@ TEST(RC4, EmptyKeyActsAsOneZeroByte) {
   EXPECT_EQ(RC4({}, data, true), RC4(zero, data, true));
 }
 
-TEST(RC4, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_RC4");
-  ExpectContext(cls, {256, 1, 16, 258, true, 1, 1, CipherTypeOf({ctStream, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 #include "dec/cipher/algorithms/RC6Core.h"
 #include "support/CipherClassChecks.h"
 #include "support/CipherOracles.h"
+#include "support/CipherRoundTrip.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -57,11 +58,9 @@ TBytes PaddedTo256(TBytes key) {
   return key;
 }
 
-TEST(RC6, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_RC6");
-  ExpectContext(cls, {256, 16, 16, 272, false, 16, 24, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
-  ExpectRoundTripsInEveryMode(cls, [](TDECFormattedCipher& c) { c.SetRoundsProperty(16); });
+TEST(RC6, SixteenRoundsInEveryMode) {
+  ExpectRoundTripsInAllModes(CipherClassNamed("TCipher_RC6"),
+                             WithSetup([](TDECFormattedCipher& c) { c.SetRoundsProperty(16); }));
 }
 
 // The key counts as 256 bytes, a shorter one followed by zeros (so 16 key bytes are not

@@ -6,6 +6,7 @@
 #include "dec/cipher/algorithms/Rijndael.h"
 #include "support/CipherOracles.h"
 #include "support/CodePaths.h"
+#include "support/Raised.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -144,12 +145,9 @@ TEST(Rijndael, KeyPaddingAndRounds) {
     EXPECT_EQ(rounds, c.rounds) << c.given;
   }
   TCipher_AES128 aes128;
-  try {
-    aes128.Init(RandomTestBytes(24, 1), TBytes{}, 0xFF, pmNone);
-    ADD_FAILURE() << "a 24-byte key must not fit TCipher_AES128";
-  } catch (const EDECCipherException& e) {
-    EXPECT_STREQ(e.what(), "Keymaterial is too large for use (Security Issue)");
-  }
+  ExpectError<EDECCipherException>(
+      [&] { aes128.Init(RandomTestBytes(24, 1), TBytes{}, 0xFF, pmNone); },
+      "Keymaterial is too large for use (Security Issue)");
 }
 
 // The chained CBCx and CTSx encoders and the wide decoders against references built from

@@ -66,36 +66,32 @@ TEST(SAFERCore, AgreesWithCryptopp) {
     }
 }
 
-// SK-40 has no independent implementation: its nine-byte key register, written out from
-// Massey's definition, must give the same schedule as a 64-bit key run with that register.
-TEST(SAFERCore, FortyBitKeyRegister) {
-  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    const TBytes k = RandomTestBytes(5, seed), block = RandomTestBytes(8, seed + 50);
-    for (bool strengthened : {false, true}) {
-      SAFERKeySchedule s40;
-      SAFERMakeSchedule40(k.data(), 5, strengthened, s40);
-      TBytes out(8), back(8);
-      SAFEREncryptBlock(s40, block.data(), out.data());
-      SAFERDecryptBlock(s40, out.data(), back.data());
-      EXPECT_EQ(back, block);
-      // The first round key is the first eight register bytes.
-      const std::uint8_t reg[8] = {k[0],
-                                   k[1],
-                                   k[2],
-                                   k[3],
-                                   k[4],
-                                   static_cast<std::uint8_t>(k[0] ^ k[2] ^ 129),
-                                   static_cast<std::uint8_t>(k[0] ^ k[3] ^ k[4] ^ 66),
-                                   static_cast<std::uint8_t>(k[1] ^ k[2] ^ k[4] ^ 36)};
-      EXPECT_EQ(TBytes(s40.Keys, s40.Keys + 8), TBytes(reg, reg + 8));
-      // With the unstrengthened schedule only bytes 0-7 of the register are used, so
-      // K-40 equals K-64 on those eight bytes.
-      if (!strengthened) {
-        SAFERKeySchedule s64;
-        SAFERMakeSchedule(reg, reg, 5, false, s64);
-        EXPECT_EQ(TBytes(s40.Keys, s40.Keys + 88), TBytes(s64.Keys, s64.Keys + 88));
-      }
-    }
+// SK-40 has no independent implementation. Its nine-byte key register (Massey: the five key
+// bytes, then k1^k3^129, k1^k4^k5^66, k2^k3^k5^36 and k2^k4^24) is SK-64's register of its
+// first eight bytes when the key bytes XOR to 0xFF, so Crypto++'s SAFER SK-64 on those eight
+// bytes gave these values; unstrengthened, only the first eight bytes count, so SAFER K-64
+// on them gave the K-40 values.
+TEST(SAFERCore, FortyBitKeysGiveTheWorkedValues) {
+  const TBytes plain = FromHex("0001020304050607");
+  const struct {
+    const char* key;
+    int rounds;
+    bool strengthened;
+    const char* cipher;
+  } cases[] = {
+      {"01020304FB", 5, true, "C71E90B47A9D3634"},  {"01020304FB", 13, true, "0F5C00EED019FA59"},
+      {"01020304FB", 5, false, "021FB6A28DEFBA81"}, {"01020304FB", 13, false, "211DE6212550C666"},
+      {"A55AC33CFF", 5, true, "EDC6E2492F2438FA"},  {"A55AC33CFF", 5, false, "55697A217D91AD6F"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.key << " " << c.rounds << " rounds, strengthened " << c.strengthened);
+    SAFERKeySchedule s;
+    SAFERMakeSchedule40(FromHex(c.key).data(), c.rounds, c.strengthened, s);
+    TBytes out(8), back(8);
+    SAFEREncryptBlock(s, plain.data(), out.data());
+    SAFERDecryptBlock(s, out.data(), back.data());
+    EXPECT_EQ(ToUpperHex(out), c.cipher);
+    EXPECT_EQ(back, plain);
   }
 }
 

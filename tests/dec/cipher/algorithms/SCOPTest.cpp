@@ -4,6 +4,7 @@
 
 #include "dec/cipher/algorithms/SCOPCore.h"
 #include "support/CipherClassChecks.h"
+#include "support/CipherRoundTrip.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST(SCOP, ClassesMatchTheReferenceInEveryMode) {
       EXPECT_EQ(ClassEcb(cls)(key, data, false), ReferenceScop(key, dec52).Run(data, false))
           << cls->Name;
     }
-    ExpectRoundTripsInEveryMode(cls);
+    ExpectRoundTripsInAllModes(cls);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "dec/cipher/algorithms/SapphireCore.h"
 #include "support/CipherClassChecks.h"
+#include "support/CipherRoundTrip.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST(Sapphire, ClassMatchesTheReferenceInEveryMode) {
       EXPECT_EQ(ClassEcb(cls)(key, data, encrypt), expected) << length;
     }
   }
-  ExpectRoundTripsInEveryMode(cls);
+  ExpectRoundTripsInAllModes(cls);
 }
 
 }  // namespace

@@ -38,10 +38,4 @@ TEST(Square, KnownAnswers) {
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Square")), kKnownAnswers);
 }
 
-TEST(Square, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Square");
-  ExpectContext(cls, {16, 16, 16, 288, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
-}
-
 }  // namespace

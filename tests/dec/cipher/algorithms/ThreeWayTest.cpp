@@ -54,12 +54,6 @@ TEST(ThreeWay, KnownAnswers) {
   ExpectKnownAnswers(asWords, kKnownAnswers);
 }
 
-TEST(ThreeWay, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_3Way");
-  ExpectContext(cls, {12, 12, 12, 120, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
-}
-
 TEST(ThreeWay, EncodingAnotherSizeNamesBothSizes) { ExpectBlockSizeAssertion<TCipher_3Way>(16); }
 
 }  // namespace

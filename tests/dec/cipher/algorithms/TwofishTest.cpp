@@ -43,10 +43,4 @@ TEST(Twofish, KnownAnswers) {
   ExpectKnownAnswers(ClassEcb(CipherClassNamed("TCipher_Twofish")), kKnownAnswers);
 }
 
-TEST(Twofish, ClassContextAndEveryMode) {
-  const TDECCipherClass cls = CipherClassNamed("TCipher_Twofish");
-  ExpectContext(cls, {32, 16, 16, 4256, false, 1, 1, CipherTypeOf({ctBlock, ctSymmetric})});
-  ExpectRoundTripsInEveryMode(cls);
-}
-
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dec/format/DECFormat.h"
 #include "dec/hash/algorithms/HashBCrypt.h"
 #include "support/PythonOracle.h"
+#include "support/Raised.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -16,15 +17,6 @@ const TDECFormatClass kBSD = &TFormat_BCryptBSD::ClassDesc;
 std::string SaltText(TByteView salt) {
   const TBytes text = kBSD->Encode(salt);
   return std::string(text.begin(), text.end());
-}
-
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no exception";
 }
 
 struct TCryptCase {
@@ -99,28 +91,28 @@ TEST(BCrypt, ParametersAndTheirRefusals) {
   EXPECT_EQ(hash.CryptParameterText("5"), "$05");
   EXPECT_EQ(hash.CryptParameterText("12"), "$12");
   const std::string costMessage = "Specified cost factor must be in the range of 4-31";
-  EXPECT_EQ(MessageOf([&] { hash.SetCost(3); }), costMessage);
-  EXPECT_EQ(MessageOf([&] { hash.SetCost(32); }), costMessage);
+  EXPECT_EQ(Raised([&] { hash.SetCost(3); }).Message, costMessage);
+  EXPECT_EQ(Raised([&] { hash.SetCost(32); }).Message, costMessage);
   EXPECT_EQ(hash.Cost(), 10);
-  EXPECT_EQ(MessageOf([&] { hash.SetSalt(TBytes(17)); }),
+  EXPECT_EQ(Raised([&] { hash.SetSalt(TBytes(17)); }).Message,
             "Maximum allowed salt length (16 byte) exceeded");
-  EXPECT_EQ(MessageOf([&] { hash.SetSalt(TBytes(15)); }),
+  EXPECT_EQ(Raised([&] { hash.SetSalt(TBytes(15)); }).Message,
             "Minumum allowed salt length (16 byte) exceeded");
-  EXPECT_EQ(MessageOf([&] { hash.CalcBytes(TBytes(4)); }),
+  EXPECT_EQ(Raised([&] { hash.CalcBytes(TBytes(4)); }).Message,
             "Length of specified salt value must be between 16 and 16 bytes");
   hash.SetSalt(TBytes(16));
-  EXPECT_EQ(MessageOf([&] { hash.CalcBytes(TBytes(73)); }),
+  EXPECT_EQ(Raised([&] { hash.CalcBytes(TBytes(73)); }).Message,
             "Password to be hashed is too long. Max. length: 72 bytes");
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(Raised([&] {
               hash.GetDigestInCryptFormat("pw", "x1", SaltText(TBytes(16)), false, kBSD);
-            }),
+            }).Message,
             "'x1' is not a valid integer value");
 }
 
 TEST(PasswordHash, ClassByCryptIdentityIgnoresCaseAndTheDollar) {
   for (const char* id : {"$2a", "2a", "$2A", "2A"})
     EXPECT_EQ(TDECPasswordHash::ClassByCryptIdentity(id), &THash_BCrypt::ClassDesc) << id;
-  EXPECT_EQ(MessageOf([] { TDECPasswordHash::ClassByCryptIdentity("2y"); }),
+  EXPECT_EQ(Raised([] { TDECPasswordHash::ClassByCryptIdentity("2y"); }).Message,
             "No class for crypt ID 2y registered");
   EXPECT_TRUE(HashIsPasswordHash(&THash_BCrypt::ClassDesc));
 }

@@ -13,6 +13,7 @@
 #include "support/KeccakReference.h"
 #include "support/OpenSSLOracle.h"
 #include "support/PythonOracle.h"
+#include "support/Raised.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -216,14 +217,9 @@ TEST(HashSHA3, ShakeOutputLength) {
   THash_Shake256 shake;
   EXPECT_EQ(shake.HashSize(), 0);
   EXPECT_TRUE(shake.CalcBytes(AsView(std::string("abc"))).empty());  // never set: no output
-  try {
-    shake.SetHashSize(0);
-    FAIL();
-  } catch (const EDECHashException& e) {
-    EXPECT_STREQ(
-        e.what(),
-        "Invalid Shake256 algorithm initialization parameters specified: HashSize must not be 0");
-  }
+  ExpectError<EDECHashException>(
+      [&] { shake.SetHashSize(0); },
+      "Invalid Shake256 algorithm initialization parameters specified: HashSize must not be 0");
   // Set between Init and Done, the size counts for this message and survives Init.
   shake.Init();
   shake.Calc("abc", 3);
@@ -245,13 +241,9 @@ TEST(HashSHA3, AbsorbAfterDoneAndBeforeInit) {
   const TBytes digest = hash.DigestAsBytes();
   hash.Done();  // a second Done changes nothing
   EXPECT_EQ(hash.DigestAsBytes(), digest);
-  try {
-    hash.Calc("d", 1);
-    FAIL();
-  } catch (const EDECHashException& e) {
-    EXPECT_STREQ(e.what(),
-                 "Absorb: number of bits mod 8 <> 0 or squeezing active. Bits: 0, Squeezing: True");
-  }
+  ExpectError<EDECHashException>(
+      [&] { hash.Calc("d", 1); },
+      "Absorb: number of bits mod 8 <> 0 or squeezing active. Bits: 0, Squeezing: True");
   hash.Init();
   hash.Calc("abc", 3);
   hash.Done();
@@ -271,14 +263,9 @@ DEC_DEFINE_HASH_CLASS(THash_SHA3Odd, THash_SHA3Base);
 
 TEST(HashSHA3, InvalidRateIsRefused) {
   THash_SHA3Odd hash;
-  try {
-    hash.Init();
-    FAIL();
-  } catch (const EDECHashException& e) {
-    EXPECT_STREQ(
-        e.what(),
-        "Invalid SHA3 algorithm initialization parameters specified: rate: 800 capacity: 800");
-  }
+  ExpectError<EDECHashException>(
+      [&] { hash.Init(); },
+      "Invalid SHA3 algorithm initialization parameters specified: rate: 800 capacity: 800");
 }
 
 TEST(HashSHA3, StreamChunksAreWholeBlocks) {

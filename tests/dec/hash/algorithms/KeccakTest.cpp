@@ -10,6 +10,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/CpuFeatures.h"
 #include "support/KeccakReference.h"
+#include "support/Raised.h"
 #include "support/TestSupport.h"
 
 TEST(Keccak, EveryEngineMatchesTheReferencePermutation) {
@@ -78,24 +79,15 @@ TEST(Keccak, AbsorbRefusesAfterPartialByteOrWhileSqueezing) {
   KeccakSpongeInit(sponge, 1088, 512);
   const std::uint8_t data[2] = {0x12, 0x34};
   KeccakAbsorb(sponge, data, 11);
-  try {
-    KeccakAbsorb(sponge, data, 8);
-    FAIL();
-  } catch (const EDECHashException& e) {
-    EXPECT_STREQ(
-        e.what(),
-        "Absorb: number of bits mod 8 <> 0 or squeezing active. Bits: 11, Squeezing: False");
-  }
+  ExpectError<EDECHashException>(
+      [&] { KeccakAbsorb(sponge, data, 8); },
+      "Absorb: number of bits mod 8 <> 0 or squeezing active. Bits: 11, Squeezing: False");
   KeccakSpongeInit(sponge, 1088, 512);
   std::uint8_t out[4];
   KeccakSqueeze(sponge, out, sizeof out);
-  try {
-    KeccakAbsorb(sponge, data, 8);
-    FAIL();
-  } catch (const EDECHashException& e) {
-    EXPECT_STREQ(e.what(),
-                 "Absorb: number of bits mod 8 <> 0 or squeezing active. Bits: 0, Squeezing: True");
-  }
+  ExpectError<EDECHashException>(
+      [&] { KeccakAbsorb(sponge, data, 8); },
+      "Absorb: number of bits mod 8 <> 0 or squeezing active. Bits: 0, Squeezing: True");
 }
 
 TEST(Keccak, Parameters) {
