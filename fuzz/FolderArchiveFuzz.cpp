@@ -24,6 +24,7 @@ const char* const kFormats[] = {"{23170F69-40C1-278A-1000-000110070000}",
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetUpLibraryAsTheToolsDo();
   gFolder = CreatePrivateFolder("morvex-folderarchivefuzz");
   return 0;
 }
