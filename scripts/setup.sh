@@ -9,7 +9,7 @@ for arg in "$@"; do
                         libmhash-dev libcrypto++-utils pkg-config python3 python3-pycryptodome python3-bcrypt
                         e2fsprogs mount util-linux) ;;
     --bench) packages+=(libbenchmark-dev libssl-dev openssl) ;;
-    --fuzz) packages+=(clang) ;;
+    --clang | --fuzz) packages+=(clang) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 1 ;;
   esac
 done
