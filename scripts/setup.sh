@@ -11,7 +11,7 @@ for arg in "$@"; do
     # The peers bench/compare.sh measures against; the test suite needs none of them.
     --bench) packages+=(libbenchmark-dev libssl-dev openssl gnupg age 7zip ccrypt time bc
                         util-linux python3) ;;
-    --fuzz) packages+=(clang) ;;
+    --clang | --fuzz) packages+=(clang) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 1 ;;
   esac
 done

@@ -45,7 +45,7 @@ TEST(ConsoleProgress, LeavesOutAnUpdateEqualToTheTextOnTheLine) {
   progress(1, 1, "Encode stream", static_cast<TMvProgressState>(3));
 
   std::string expected;
-  for (int step = 0; step < 2; ++step) {
+  for (int run = 0; run < 2; ++run) {
     expected += "\r  0.00% ... Encode stream";
     for (int hundredths = 1; hundredths <= 10000; ++hundredths)
       expected += ProgressLine(10000, hundredths, "Encode stream", Processing);

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Spellings, RootOfJail,
                                            TRootCase{"//", false, "DoubleSlash"},
                                            TRootCase{"/tmp/..", false, "TmpDotDot"},
                                            TRootCase{"/link", false, "LinkToRoot"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // A mounted file system's root is refused as a whole, whatever device it shares.
 TEST(DeleteSafety, MountPointsAreRefused) {

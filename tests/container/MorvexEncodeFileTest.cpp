@@ -603,7 +603,8 @@ TEST(MorvexEncodeFile, FoldersNeedAnArchiveFormatThatHoldsATree) {
       {inFormat("{23170F69-40C1-278A-1000-000110E60000}"),
        "Folders cannot be packed in the .wim format"},
   };
-  for (const auto& [p, message] : cases) {
+  for (const auto& [parameters, message] : cases) {
+    const TMV4Parameters& p = parameters;
     EXPECT_EQ(Raised([&] {
                 Morvex4X_EncodeFile(folder.File("dir/"), folder.File("out"), "pw", p);
               }).Message,

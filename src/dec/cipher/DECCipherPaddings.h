@@ -58,6 +58,8 @@ class TFixedBytePadding : public TPaddingBase {
 // Every padding byte holds the padding length; blocks of 1 to 255 bytes.
 class TPKCS7Padding : public TFixedBytePadding {
  public:
+  // A base of PKCS #5 as well as a padding of its own.
+  virtual ~TPKCS7Padding() = default;
   const char* ClassName() const override { return "TPKCS7Padding"; }
 
  protected:
@@ -66,7 +68,7 @@ class TPKCS7Padding : public TFixedBytePadding {
 };
 
 // PKCS #7 restricted to 8-byte blocks.
-class TPKCS5Padding : public TPKCS7Padding {
+class TPKCS5Padding final : public TPKCS7Padding {
  public:
   const char* ClassName() const override { return "TPKCS5Padding"; }
 
@@ -78,6 +80,8 @@ class TPKCS5Padding : public TPKCS7Padding {
 // when removing.
 class TANSI_X9_23_Padding : public TFixedBytePadding {
  public:
+  // A base of ISO 10126 as well as a padding of its own.
+  virtual ~TANSI_X9_23_Padding() = default;
   using TFixedBytePadding::HasValidPadding;
   const char* ClassName() const override { return "TANSI_X9_23_Padding"; }
   bool HasValidPadding(const TBytes& data, std::int32_t blockSize) const override;
@@ -88,7 +92,7 @@ class TANSI_X9_23_Padding : public TFixedBytePadding {
 };
 
 // Random bytes, then the padding length; checked like ANSI X9.23.
-class TISO10126Padding : public TANSI_X9_23_Padding {
+class TISO10126Padding final : public TANSI_X9_23_Padding {
  public:
   const char* ClassName() const override { return "TISO10126Padding"; }
 
@@ -97,7 +101,7 @@ class TISO10126Padding : public TANSI_X9_23_Padding {
 };
 
 // 0x80, then zeros; the zeros are not limited to one block when removing.
-class TISO7816Padding : public TFixedBytePadding {
+class TISO7816Padding final : public TFixedBytePadding {
  public:
   using TFixedBytePadding::AddPadding;
   using TFixedBytePadding::HasValidPadding;

@@ -101,6 +101,6 @@ TEST_P(ShaPaths, ExactClassChoosesSha1OverSha0) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ShaPaths, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Portable" : "Fast"; });
+                         [](const auto& testCase) { return testCase.param ? "Portable" : "Fast"; });
 
 }  // namespace

@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TClassCase{"TCipher_Square", {16, 16, 16, 288, false, 1, 1, kBlock}},
                     TClassCase{"TCipher_3Way", {12, 12, 12, 120, false, 1, 1, kBlock}},
                     TClassCase{"TCipher_Twofish", {32, 16, 16, 4256, false, 1, 1, kBlock}}),
-    [](const testing::TestParamInfo<TClassCase>& info) {
-      return std::string(info.param.Name).substr(sizeof "TCipher_" - 1);
+    [](const testing::TestParamInfo<TClassCase>& testCase) {
+      return std::string(testCase.param.Name).substr(sizeof "TCipher_" - 1);
     });
 
 }  // namespace
