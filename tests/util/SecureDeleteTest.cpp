@@ -10,6 +10,8 @@
 
 #include "platform/Stream.h"
 #include "support/FolderSnapshot.h"
+#include "support/ProgramRunner.h"
+#include "support/Raised.h"
 #include "support/TestSupport.h"
 #include "util/MorvexSecureDelete.h"
 
@@ -272,15 +274,18 @@ TEST(SecureDelete, AFailedSyncFailsTheWipe) {
   EXPECT_THROW(PadAndOverwrite(stream, 4096), EWriteError);
 }
 
+// The drive spellings of other systems are plain relative names here, so the test runs in
+// its own scratch folder: a guard that let one through could reach nothing else. "/" itself
+// is refused by the jailed command-line tests, never in this process.
 TEST(SecureDelete, RootFormsAreRefusedBeforeAnythingIsTouched) {
-  for (const char* root : {"/", "c:", "C:\\", "c:/"}) {
-    try {
-      SecureDeleteFolder(root, {});
-      FAIL() << root;
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), "Sorry, but this program will not destroy your computer.");
-    }
-  }
+  const TTempFolder folder;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  for (const char* root : {"c:", "C:\\", "c:/"})
+    EXPECT_EQ(Raised([&] { SecureDeleteFolder(root, {}); }).Message,
+              "Sorry, but this program will not destroy your computer.")
+        << root;
+  std::filesystem::current_path(previous);
 }
 
 TEST(SecureDelete, RandomStringUsesLettersAndDigitsOnly) {
