@@ -1,9 +1,9 @@
 #include "dec/hash/DECHashBase.h"
 
 #include <cstring>
-#include <new>
 
 #include "dec/cipher/DECUtil.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/format/DECFormatBase.h"
 #include "platform/ByteOrder.h"
 
@@ -61,13 +61,7 @@ TDECHash::~TDECHash() {
     WipeBuffer(FBuffer, static_cast<std::size_t>(FBufferSize));
     delete[] FBuffer;
   }
-}
-
-void* TDECHash::operator new(std::size_t size) { return ::operator new(size); }
-
-void TDECHash::operator delete(void* p, std::size_t size) {
-  WipeBuffer(p, size);
-  ::operator delete(p);
+  WipeObjects(FCount);
 }
 
 std::uint32_t TDECHash::DigestSize() { RaiseAbstractError(ClassDesc.ShortName()); }

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "dec/cipher/DECUtil.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/format/DECFormatBase.h"
 #include "dec/hash/algorithms/BCryptEksBlowfish.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
 DEC_DEFINE_HASH_CLASS(THash_BCrypt, TDECPasswordHash);
+
+THash_BCrypt::~THash_BCrypt() { WipeObjects(FDigest, FContext); }
 
 namespace {
 

@@ -4,9 +4,12 @@
 
 #include "dec/cipher/DECUtil.h"
 #include "dec/cipher/algorithms/SquareCore.h"
+#include "dec/core/DECSecretBytes.h"
 #include "platform/ByteOrder.h"
 
 DEC_DEFINE_HASH_CLASS(THash_Square, TDECHashExtended);
+
+THash_Square::~THash_Square() { WipeObjects(FDigest); }
 
 void THash_Square::InitState() { std::memset(FDigest, 0, sizeof FDigest); }
 
