@@ -189,21 +189,18 @@ TBytes TDECCipher::OneBuffer(TByteView source, bool encoding) {
   return result;
 }
 
-TBytes TDECCipher::EncodeBytes(const TBytes& source, TDECFormatClass format) {
+TBytes TDECCipher::EncodeBytes(TByteView source, TDECFormatClass format) {
   return ValidFormat(format)->Encode(OneBuffer(source, true));
 }
 
-TBytes TDECCipher::DecodeBytes(const TBytes& source, TDECFormatClass format) {
+TBytes TDECCipher::DecodeBytes(TByteView source, TDECFormatClass format) {
   if (source.empty()) return {};
   TBytes unformatted = ValidFormat(format)->Decode(source);
   return OneBuffer(unformatted, false);
 }
 
 RawByteString TDECCipher::EncodeRawByteString(const RawByteString& source, TDECFormatClass format) {
-  TBytes plain = AsBytes(source);
-  const TBytes result = EncodeBytes(plain, format);
-  WipeBytes(plain);
-  return AsRaw(result);
+  return AsRaw(EncodeBytes(AsView(source), format));
 }
 
 RawByteString TDECCipher::DecodeRawByteString(const RawByteString& source, TDECFormatClass format) {

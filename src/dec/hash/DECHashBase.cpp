@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dec/cipher/DECUtf16.h"
 #include "dec/cipher/DECUtil.h"
 #include "dec/core/DECSecretBytes.h"
 #include "dec/format/DECFormatBase.h"
@@ -194,10 +195,7 @@ TBytes TDECHash::CalcBytes(TByteView data) {
 }
 
 std::string TDECHash::CalcString(const std::u16string& value, TDECFormatClass format) {
-  TBytes units(value.size() * 2);
-  for (std::size_t i = 0; i < value.size(); ++i) StoreLE16(&units[2 * i], value[i]);
-  CalcBytes(units);
-  WipeBytes(units);
+  CalcBytes(Utf16LEBytesAs<TSecretBytes>(value));
   return DigestAsString(format);
 }
 
