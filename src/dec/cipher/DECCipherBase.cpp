@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "dec/cipher/DECCiphers.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECUtf16.h"
 #include "dec/core/DECUtil.h"
 
@@ -22,17 +24,16 @@ std::string EnumName(const char* const (&names)[N], unsigned value) {
   return value < N ? names[value] : std::to_string(value);
 }
 
-// Init from a key converted out of another form: the converted copy is wiped whatever
-// happens.
-void InitFromKeyCopy(TDECCipher& cipher, TBytes key, const TBytes& iVector, std::uint8_t iFiller,
+std::int32_t ViewSize(TByteView view) { return static_cast<std::int32_t>(view.size()); }
+
+// The array and string forms of Init: they refuse an empty key where the cipher needs one.
+void InitWithKeyView(TDECCipher& cipher, TByteView key, TByteView iVector, std::uint8_t iFiller,
                      TPaddingMode paddingMode) {
-  try {
-    cipher.Init(key, iVector, iFiller, paddingMode);
-  } catch (...) {
-    WipeBytes(key);
-    throw;
-  }
-  WipeBytes(key);
+  const TCipherContext context = cipher.InstanceContext();
+  if (key.empty() && !CipherTypeHas(context.CipherType, ctNull) && cipher.Mode() != cmGCM &&
+      context.KeySize > 0)
+    throw EDECCipherException("No Keymaterial given (Security Issue)");
+  cipher.Init(key.data(), ViewSize(key), iVector.data(), ViewSize(iVector), iFiller, paddingMode);
 }
 
 }  // namespace
@@ -151,22 +152,18 @@ void TDECCipher::Authenticate(TBytes callerVector) {
 
 void TDECCipher::Init(const TBytes& key, const TBytes& iVector, std::uint8_t iFiller,
                       TPaddingMode paddingMode) {
-  if (key.empty() && !CipherTypeHas(FContext.CipherType, ctNull) && FMode != cmGCM &&
-      FContext.KeySize > 0)
-    throw EDECCipherException("No Keymaterial given (Security Issue)");
-  Init(key.data(), static_cast<std::int32_t>(key.size()), iVector.data(),
-       static_cast<std::int32_t>(iVector.size()), iFiller, paddingMode);
+  InitWithKeyView(*this, key, iVector, iFiller, paddingMode);
 }
 
 void TDECCipher::Init(const RawByteString& key, const RawByteString& iVector, std::uint8_t iFiller,
                       TPaddingMode paddingMode) {
-  InitFromKeyCopy(*this, TBytes(key.begin(), key.end()), TBytes(iVector.begin(), iVector.end()),
-                  iFiller, paddingMode);
+  InitWithKeyView(*this, AsView(key), AsView(iVector), iFiller, paddingMode);
 }
 
 void TDECCipher::Init(const std::u16string& key, const std::u16string& iVector,
                       std::uint8_t iFiller, TPaddingMode paddingMode) {
-  InitFromKeyCopy(*this, Utf16LEBytes(key), Utf16LEBytes(iVector), iFiller, paddingMode);
+  InitWithKeyView(*this, Utf16LEBytesAs<TSecretBytes>(key), Utf16LEBytes(iVector), iFiller,
+                  paddingMode);
 }
 
 void TDECCipher::Done() {
@@ -198,21 +195,18 @@ TBytes TDECCipher::OneBuffer(TByteView source, bool encoding) {
   return result;
 }
 
-TBytes TDECCipher::EncodeBytes(const TBytes& source, TDECFormatClass format) {
+TBytes TDECCipher::EncodeBytes(TByteView source, TDECFormatClass format) {
   return ValidFormat(format)->Encode(OneBuffer(source, true));
 }
 
-TBytes TDECCipher::DecodeBytes(const TBytes& source, TDECFormatClass format) {
+TBytes TDECCipher::DecodeBytes(TByteView source, TDECFormatClass format) {
   if (source.empty()) return {};
   TBytes unformatted = ValidFormat(format)->Decode(source);
   return OneBuffer(unformatted, false);
 }
 
 RawByteString TDECCipher::EncodeRawByteString(const RawByteString& source, TDECFormatClass format) {
-  TBytes plain = AsBytes(source);
-  const TBytes result = EncodeBytes(plain, format);
-  WipeBytes(plain);
-  return AsRaw(result);
+  return AsRaw(EncodeBytes(AsView(source), format));
 }
 
 RawByteString TDECCipher::DecodeRawByteString(const RawByteString& source, TDECFormatClass format) {

@@ -124,8 +124,8 @@ class TDECCipher : public TDECObject {
   // exactly one buffer), then Format's encoding; decoding undoes Format's encoding first.
   // Empty input gives an empty result. TDECFormattedCipher's one-argument EncodeBytes /
   // DecodeBytes are the mode-aware operations.
-  TBytes EncodeBytes(const TBytes& source, TDECFormatClass format);
-  TBytes DecodeBytes(const TBytes& source, TDECFormatClass format);
+  TBytes EncodeBytes(TByteView source, TDECFormatClass format);
+  TBytes DecodeBytes(TByteView source, TDECFormatClass format);
   RawByteString EncodeRawByteString(const RawByteString& source, TDECFormatClass format);
   RawByteString DecodeRawByteString(const RawByteString& source, TDECFormatClass format);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECStreamChunk.h"
 #include "dec/core/DECUtf16.h"
 #include "dec/core/DECUtil.h"
@@ -20,43 +21,33 @@ std::unique_ptr<TDECFormattedCipher> CreateFormattedCipher(TDECCipherClass cls) 
 
 void TDECFormattedCipher::SelectPadding(TPaddingMode mode) { FPaddingClass = PaddingClassOf(mode); }
 
-TBytes TDECFormattedCipher::EncodeBytes(const TBytes& source) {
-  TBytes padded;
+TBytes TDECFormattedCipher::EncodeBytes(TByteView source) {
+  TSecretBytes padded;
   if (FPaddingClass != nullptr)
-    padded = FPaddingClass->AddPadding(source, InstanceContext().BlockSize);
-  const TBytes& input = FPaddingClass != nullptr ? padded : source;
+    padded = FPaddingClass->PaddedSecret(source, InstanceContext().BlockSize);
+  const TByteView input = FPaddingClass != nullptr ? TByteView(padded) : source;
   TBytes result(input.size());
-  try {
-    if (!input.empty())
-      Encode(input.data(), result.data(), static_cast<std::int32_t>(input.size()));
-    else if (FMode == cmGCM)
-      EncodeGCM(nullptr, nullptr, 0);  // the tag of the authenticated data alone
-  } catch (...) {
-    WipeBytes(padded);
-    throw;
-  }
-  WipeBytes(padded);
+  if (!input.empty())
+    Encode(input.data(), result.data(), static_cast<std::int32_t>(input.size()));
+  else if (FMode == cmGCM)
+    EncodeGCM(nullptr, nullptr, 0);  // the tag of the authenticated data alone
   return result;
 }
 
-TBytes TDECFormattedCipher::DecodeBytes(const TBytes& source) {
-  TBytes result(source.size());
+template <typename Bytes>
+Bytes TDECFormattedCipher::Decoded(TByteView source) {
+  Bytes result(source.size());
   if (!source.empty())
     Decode(source.data(), result.data(), static_cast<std::int32_t>(source.size()));
   else if (FMode == cmGCM)
     DecodeGCM(nullptr, nullptr, 0);
-  if (FPaddingClass != nullptr) {
-    TBytes stripped;
-    try {
-      stripped = FPaddingClass->RemovePadding(result, InstanceContext().BlockSize);
-    } catch (...) {
-      WipeBytes(result);
-      throw;
-    }
-    WipeBytes(result);
-    return stripped;
-  }
   return result;
+}
+
+TBytes TDECFormattedCipher::DecodeBytes(TByteView source) {
+  if (FPaddingClass == nullptr) return Decoded<TBytes>(source);
+  return RevealedBytes(
+      FPaddingClass->StrippedSecret(Decoded<TSecretBytes>(source), InstanceContext().BlockSize));
 }
 
 // Strings ----------------------------------------------------------------------------
@@ -74,17 +65,9 @@ TBytes NarrowText(const std::u16string& text) {
 
 }  // namespace
 
-TBytes TDECFormattedCipher::EncodeText(TBytes plain, TDECFormatClass format) {
+TBytes TDECFormattedCipher::EncodeText(TByteView plain, TDECFormatClass format) {
   if (plain.empty() && FPaddingClass == nullptr) return {};
-  TBytes encoded;
-  try {
-    encoded = EncodeBytes(plain);
-  } catch (...) {
-    WipeBytes(plain);
-    throw;
-  }
-  WipeBytes(plain);
-  return ValidFormat(format)->Encode(encoded);
+  return ValidFormat(format)->Encode(EncodeBytes(plain));
 }
 
 TBytes TDECFormattedCipher::DecodeText(const TBytes& text, TDECFormatClass format) {
@@ -94,22 +77,22 @@ TBytes TDECFormattedCipher::DecodeText(const TBytes& text, TDECFormatClass forma
 
 TBytes TDECFormattedCipher::EncodeStringToBytes(const RawByteString& source,
                                                 TDECFormatClass format) {
-  return EncodeText(AsBytes(source), format);
+  return EncodeText(AsView(source), format);
 }
 
 TBytes TDECFormattedCipher::EncodeStringToBytes(const std::u16string& source,
                                                 TDECFormatClass format) {
-  return EncodeText(Utf16LEBytes(source), format);
+  return EncodeText(Utf16LEBytesAs<TSecretBytes>(source), format);
 }
 
 RawByteString TDECFormattedCipher::EncodeStringToString(const RawByteString& source,
                                                         TDECFormatClass format) {
-  return AsRaw(EncodeText(AsBytes(source), format));
+  return AsRaw(EncodeText(AsView(source), format));
 }
 
 std::u16string TDECFormattedCipher::EncodeStringToString(const std::u16string& source,
                                                          TDECFormatClass format) {
-  return WidenText(EncodeText(Utf16LEBytes(source), format));
+  return WidenText(EncodeText(Utf16LEBytesAs<TSecretBytes>(source), format));
 }
 
 TBytes TDECFormattedCipher::DecodeStringToBytes(const RawByteString& source,
@@ -161,15 +144,14 @@ void TDECFormattedCipher::ProcessStream(TStream& source, TStream& dest, std::int
   ReportStreamProgress(onProgress, end, 0, TDECProgressState::Started);
   const std::int32_t blockSize = InstanceContext().BlockSize;
   const std::int64_t chunk = StreamChunkLength(blockSize);
-  TBytes in(static_cast<std::size_t>(std::min(chunk, dataSize)));
+  TSecretBytes in(static_cast<std::size_t>(std::min(chunk, dataSize)));
   // Encrypted in place; cmGCM and a padded last piece use a separate output buffer.
-  TBytes out;
+  TSecretBytes out;
   bool outIsIn = FMode != cmGCM;
   if (!outIsIn) out.assign(in.size(), 0);
-  auto output = [&]() -> TBytes& { return outIsIn ? in : out; };
+  auto output = [&]() -> TSecretBytes& { return outIsIn ? in : out; };
   auto replaceOutput = [&](std::size_t length) {
-    WipeBytes(out);
-    out.assign(length, 0);
+    out = TSecretBytes(length);
     outIsIn = false;
   };
   try {
@@ -183,8 +165,7 @@ void TDECFormattedCipher::ProcessStream(TStream& source, TStream& dest, std::int
         pad = FPaddingClass != nullptr && FPaddingMode != pmNone;
         if (pad && dataSize < chunk) {
           if (encoding) {
-            WipeBytes(in);
-            in.assign(static_cast<std::size_t>(n), 0);
+            in = TSecretBytes(static_cast<std::size_t>(n));
           } else {
             replaceOutput(static_cast<std::size_t>(n));
           }
@@ -192,9 +173,7 @@ void TDECFormattedCipher::ProcessStream(TStream& source, TStream& dest, std::int
       }
       if (n > 0) source.ReadBuffer(in.data(), n);
       if (encoding && pad) {
-        TBytes padded = FPaddingClass->AddPadding(in, blockSize);
-        WipeBytes(in);
-        in = std::move(padded);
+        in = FPaddingClass->PaddedSecret(in, blockSize);
         n = static_cast<std::int64_t>(in.size());
         replaceOutput(in.size());
       }
@@ -203,9 +182,8 @@ void TDECFormattedCipher::ProcessStream(TStream& source, TStream& dest, std::int
       else
         Decode(in.data(), output().data(), static_cast<std::int32_t>(n));
       if (!encoding && pad) {
-        TBytes stripped = FPaddingClass->RemovePadding(output(), blockSize);
-        replaceOutput(0);
-        out = std::move(stripped);
+        out = FPaddingClass->StrippedSecret(output(), blockSize);
+        outIsIn = false;
         n = static_cast<std::int64_t>(out.size());
       }
       if (n > 0) dest.WriteBuffer(output().data(), n);
@@ -219,13 +197,9 @@ void TDECFormattedCipher::ProcessStream(TStream& source, TStream& dest, std::int
       ReportStreamProgress(onProgress, end, pos - start, TDECProgressState::Processing);
     }
   } catch (...) {
-    WipeBytes(in);
-    WipeBytes(out);
     ReportStreamProgress(onProgress, end, end, TDECProgressState::Finished);
     throw;
   }
-  WipeBytes(in);
-  WipeBytes(out);
   ReportStreamProgress(onProgress, end, end, TDECProgressState::Finished);
 }
 

@@ -17,10 +17,10 @@ class TDECFormattedCipher : public TDECCipherModes {
 
  public:
   // Pads (when a padding is selected) and encodes in the current mode.
-  TBytes EncodeBytes(const TBytes& source);
+  TBytes EncodeBytes(TByteView source);
   // Decodes and removes the padding; an empty input with a padding selected is an
   // invalid padding.
-  TBytes DecodeBytes(const TBytes& source);
+  TBytes DecodeBytes(TByteView source);
 
   // DataSize bytes from Source's position to Dest's position, in chunks of
   // StreamChunkSize rounded up to whole blocks; a negative DataSize means up to the end
@@ -64,7 +64,10 @@ class TDECFormattedCipher : public TDECCipherModes {
  private:
   void ProcessStream(TStream& source, TStream& dest, std::int64_t dataSize,
                      const TDECProgressEvent& onProgress, bool encoding);
-  TBytes EncodeText(TBytes plain, TDECFormatClass format);
+  // Decode over the whole source, into a plain or a secret array.
+  template <typename Bytes>
+  Bytes Decoded(TByteView source);
+  TBytes EncodeText(TByteView plain, TDECFormatClass format);
   TBytes DecodeText(const TBytes& text, TDECFormatClass format);
   void ProcessFile(const std::string& sourceFileName, const std::string& destFileName,
                    const TDECProgressEvent& onProgress, bool encoding);

@@ -16,24 +16,34 @@ namespace {
   throw EDECCipherException::CreateFmt("Invalid %0:s padding", padding.ClassName());
 }
 
-// Runs a byte-array operation on the bytes of a string and converts the result back.
-template <typename Text, typename ToBytes, typename FromBytes, typename Operation>
-Text OnBytes(const Text& text, ToBytes toBytes, FromBytes fromBytes, Operation operation) {
-  TBytes bytes = toBytes(text);
-  TBytes result;
-  try {
-    result = operation(bytes);
-  } catch (...) {
-    WipeBytes(bytes);
-    throw;
-  }
-  WipeBytes(bytes);
-  Text converted = fromBytes(result);
-  WipeBytes(result);
-  return converted;
+}  // namespace
+
+// TPaddingBase -------------------------------------------------------------------------
+
+TBytes TPaddingBase::AddPadding(const TBytes& data, std::int32_t blockSize) const {
+  return RevealedBytes(PaddedSecret(data, blockSize));
 }
 
-}  // namespace
+std::u16string TPaddingBase::AddPadding(const std::u16string& data, std::int32_t blockSize) const {
+  return Utf16FromLEBytes(PaddedSecret(Utf16LEBytesAs<TSecretBytes>(data), blockSize));
+}
+
+RawByteString TPaddingBase::AddPadding(const RawByteString& data, std::int32_t blockSize) const {
+  return AsRaw(PaddedSecret(AsView(data), blockSize));
+}
+
+TBytes TPaddingBase::RemovePadding(const TBytes& data, std::int32_t blockSize) const {
+  return RevealedBytes(StrippedSecret(data, blockSize));
+}
+
+RawByteString TPaddingBase::RemovePadding(const RawByteString& data, std::int32_t blockSize) const {
+  return AsRaw(StrippedSecret(AsView(data), blockSize));
+}
+
+std::u16string TPaddingBase::RemovePadding(const std::u16string& data,
+                                           std::int32_t blockSize) const {
+  return Utf16FromLEBytes(StrippedSecret(Utf16LEBytesAs<TSecretBytes>(data), blockSize));
+}
 
 // TFixedBytePadding ------------------------------------------------------------------
 
@@ -49,24 +59,24 @@ std::int32_t TFixedBytePadding::GetPaddingLength(std::int32_t dataSize,
   return blockSize - dataSize % blockSize;
 }
 
-TBytes TFixedBytePadding::AddPadding(const TBytes& data, std::int32_t blockSize) const {
+TSecretBytes TFixedBytePadding::PaddedSecret(TByteView data, std::int32_t blockSize) const {
   CheckBlockSize(blockSize);
   const std::int32_t n = GetPaddingLength(static_cast<std::int32_t>(data.size()), blockSize);
-  TBytes result(data.size() + static_cast<std::size_t>(n));
+  TSecretBytes result(data.size() + static_cast<std::size_t>(n));
   std::copy(data.begin(), data.end(), result.begin());
   for (std::size_t i = data.size(); i < result.size(); ++i)
     result[i] = GetPaddingByte(n, i + 1 == result.size());
   return result;
 }
 
-bool TFixedBytePadding::HasValidFrame(const TBytes& data, std::int32_t blockSize) const {
+bool TFixedBytePadding::HasValidFrame(TByteView data, std::int32_t blockSize) const {
   if (data.empty() || !IsBlockSizeValid(blockSize)) return false;
   if (data.size() % static_cast<std::size_t>(blockSize) != 0) return false;
   const std::uint8_t p = data.back();
   return p != 0 && p <= blockSize;
 }
 
-bool TFixedBytePadding::HasValidPadding(const TBytes& data, std::int32_t blockSize) const {
+bool TFixedBytePadding::HasValidPadding(TByteView data, std::int32_t blockSize) const {
   if (!HasValidFrame(data, blockSize)) return false;
   const std::uint8_t p = data.back();
   for (std::size_t i = data.size() - p; i < data.size(); ++i)
@@ -74,32 +84,9 @@ bool TFixedBytePadding::HasValidPadding(const TBytes& data, std::int32_t blockSi
   return true;
 }
 
-TBytes TFixedBytePadding::RemovePadding(const TBytes& data, std::int32_t blockSize) const {
+TSecretBytes TFixedBytePadding::StrippedSecret(TByteView data, std::int32_t blockSize) const {
   if (!HasValidPadding(data, blockSize)) RaiseInvalidPadding(*this);
-  return TBytes(data.begin(), data.end() - data.back());
-}
-
-std::u16string TFixedBytePadding::AddPadding(const std::u16string& data,
-                                             std::int32_t blockSize) const {
-  return OnBytes(data, Utf16LEBytes, Utf16FromLEBytes,
-                 [&](const TBytes& b) { return AddPadding(b, blockSize); });
-}
-
-RawByteString TFixedBytePadding::AddPadding(const RawByteString& data,
-                                            std::int32_t blockSize) const {
-  return OnBytes(data, AsBytes, AsRaw, [&](const TBytes& b) { return AddPadding(b, blockSize); });
-}
-
-RawByteString TFixedBytePadding::RemovePadding(const RawByteString& data,
-                                               std::int32_t blockSize) const {
-  return OnBytes(data, AsBytes, AsRaw,
-                 [&](const TBytes& b) { return RemovePadding(b, blockSize); });
-}
-
-std::u16string TFixedBytePadding::RemovePadding(const std::u16string& data,
-                                                std::int32_t blockSize) const {
-  return OnBytes(data, Utf16LEBytes, Utf16FromLEBytes,
-                 [&](const TBytes& b) { return RemovePadding(b, blockSize); });
+  return TSecretBytes(data.begin(), data.end() - data.back());
 }
 
 // PKCS #7 and #5 ---------------------------------------------------------------------
@@ -126,7 +113,7 @@ std::uint8_t TANSI_X9_23_Padding::GetPaddingByte(std::int32_t paddingLength,
   return isLastByte ? static_cast<std::uint8_t>(paddingLength) : 0;
 }
 
-bool TANSI_X9_23_Padding::HasValidPadding(const TBytes& data, std::int32_t blockSize) const {
+bool TANSI_X9_23_Padding::HasValidPadding(TByteView data, std::int32_t blockSize) const {
   return HasValidFrame(data, blockSize);
 }
 
@@ -145,19 +132,19 @@ bool TISO7816Padding::IsBlockSizeValid(std::int32_t blockSize) const { return bl
 
 std::uint8_t TISO7816Padding::GetPaddingByte(std::int32_t, bool) const { return 0; }
 
-TBytes TISO7816Padding::AddPadding(const TBytes& data, std::int32_t blockSize) const {
+TSecretBytes TISO7816Padding::PaddedSecret(TByteView data, std::int32_t blockSize) const {
   CheckBlockSize(blockSize);
   const std::int32_t n = GetPaddingLength(static_cast<std::int32_t>(data.size()), blockSize);
-  TBytes result(data);
-  result.push_back(0x80);
-  result.resize(result.size() + static_cast<std::size_t>(n - 1), 0x00);
+  TSecretBytes result(data.size() + static_cast<std::size_t>(n), 0x00);
+  std::copy(data.begin(), data.end(), result.begin());
+  result[data.size()] = 0x80;
   return result;
 }
 
 namespace {
 
 // Position of the 0x80 marker before the trailing zeros, or npos.
-std::size_t Iso7816Marker(const TBytes& data) {
+std::size_t Iso7816Marker(TByteView data) {
   std::size_t i = data.size() - 1;
   while (i > 0 && data[i] == 0x00) --i;
   return data[i] == 0x80 ? i : TBytes::size_type(-1);
@@ -165,15 +152,16 @@ std::size_t Iso7816Marker(const TBytes& data) {
 
 }  // namespace
 
-bool TISO7816Padding::HasValidPadding(const TBytes& data, std::int32_t blockSize) const {
+bool TISO7816Padding::HasValidPadding(TByteView data, std::int32_t blockSize) const {
   if (data.empty() || !IsBlockSizeValid(blockSize)) return false;
   if (data.size() % static_cast<std::size_t>(blockSize) != 0) return false;
   return Iso7816Marker(data) != TBytes::size_type(-1);
 }
 
-TBytes TISO7816Padding::RemovePadding(const TBytes& data, std::int32_t blockSize) const {
+TSecretBytes TISO7816Padding::StrippedSecret(TByteView data, std::int32_t blockSize) const {
   if (!HasValidPadding(data, blockSize)) RaiseInvalidPadding(*this);
-  return TBytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(Iso7816Marker(data)));
+  return TSecretBytes(data.begin(),
+                      data.begin() + static_cast<std::ptrdiff_t>(Iso7816Marker(data)));
 }
 
 // Selection ----------------------------------------------------------------------------

@@ -1,13 +1,15 @@
 #pragma once
 // Padding schemes. Paddings have no state: a padding class is a reference to one constant
 // object of its class, and its virtual member functions play the part of class functions.
-// The byte-array operations carry the logic; the string forms pad the UTF-16LE bytes of a
-// string and the bytes of a raw byte string through them.
+// The secret forms carry the logic: their results wipe themselves, so ciphers pad and strip
+// plaintext through them. The other forms pad the bytes, the UTF-16LE bytes of a string
+// and the bytes of a raw byte string through them.
 
 #include <cstdint>
 #include <string>
 
 #include "dec/cipher/DECCipherBase.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECTypes.h"
 
 class TPaddingBase {
@@ -15,16 +17,17 @@ class TPaddingBase {
   virtual const char* ClassName() const = 0;
 
   // EDECCipherException "Unsupported block size of %1:d for %0:s padding".
-  virtual TBytes AddPadding(const TBytes& data, std::int32_t blockSize) const = 0;
-  virtual std::u16string AddPadding(const std::u16string& data, std::int32_t blockSize) const = 0;
-  virtual RawByteString AddPadding(const RawByteString& data, std::int32_t blockSize) const = 0;
+  virtual TSecretBytes PaddedSecret(TByteView data, std::int32_t blockSize) const = 0;
+  TBytes AddPadding(const TBytes& data, std::int32_t blockSize) const;
+  std::u16string AddPadding(const std::u16string& data, std::int32_t blockSize) const;
+  RawByteString AddPadding(const RawByteString& data, std::int32_t blockSize) const;
   // Never raises: false for every malformed input.
-  virtual bool HasValidPadding(const TBytes& data, std::int32_t blockSize) const = 0;
+  virtual bool HasValidPadding(TByteView data, std::int32_t blockSize) const = 0;
   // EDECCipherException "Invalid %0:s padding".
-  virtual TBytes RemovePadding(const TBytes& data, std::int32_t blockSize) const = 0;
-  virtual RawByteString RemovePadding(const RawByteString& data, std::int32_t blockSize) const = 0;
-  virtual std::u16string RemovePadding(const std::u16string& data,
-                                       std::int32_t blockSize) const = 0;
+  virtual TSecretBytes StrippedSecret(TByteView data, std::int32_t blockSize) const = 0;
+  TBytes RemovePadding(const TBytes& data, std::int32_t blockSize) const;
+  RawByteString RemovePadding(const RawByteString& data, std::int32_t blockSize) const;
+  std::u16string RemovePadding(const std::u16string& data, std::int32_t blockSize) const;
 
  protected:
   ~TPaddingBase() = default;
@@ -35,13 +38,9 @@ using TDECPaddingClass = const TPaddingBase*;
 // tells how many bytes were added.
 class TFixedBytePadding : public TPaddingBase {
  public:
-  TBytes AddPadding(const TBytes& data, std::int32_t blockSize) const override;
-  std::u16string AddPadding(const std::u16string& data, std::int32_t blockSize) const override;
-  RawByteString AddPadding(const RawByteString& data, std::int32_t blockSize) const override;
-  bool HasValidPadding(const TBytes& data, std::int32_t blockSize) const override;
-  TBytes RemovePadding(const TBytes& data, std::int32_t blockSize) const override;
-  RawByteString RemovePadding(const RawByteString& data, std::int32_t blockSize) const override;
-  std::u16string RemovePadding(const std::u16string& data, std::int32_t blockSize) const override;
+  TSecretBytes PaddedSecret(TByteView data, std::int32_t blockSize) const override;
+  bool HasValidPadding(TByteView data, std::int32_t blockSize) const override;
+  TSecretBytes StrippedSecret(TByteView data, std::int32_t blockSize) const override;
 
  protected:
   ~TFixedBytePadding() = default;
@@ -52,7 +51,7 @@ class TFixedBytePadding : public TPaddingBase {
   // Unsupported block size error of AddPadding.
   void CheckBlockSize(std::int32_t blockSize) const;
   // Length, block-size and last-byte range checks shared by the HasValidPadding forms.
-  bool HasValidFrame(const TBytes& data, std::int32_t blockSize) const;
+  bool HasValidFrame(TByteView data, std::int32_t blockSize) const;
 };
 
 // Every padding byte holds the padding length; blocks of 1 to 255 bytes.
@@ -82,9 +81,8 @@ class TANSI_X9_23_Padding : public TFixedBytePadding {
  public:
   // A base of ISO 10126 as well as a padding of its own.
   virtual ~TANSI_X9_23_Padding() = default;
-  using TFixedBytePadding::HasValidPadding;
   const char* ClassName() const override { return "TANSI_X9_23_Padding"; }
-  bool HasValidPadding(const TBytes& data, std::int32_t blockSize) const override;
+  bool HasValidPadding(TByteView data, std::int32_t blockSize) const override;
 
  protected:
   bool IsBlockSizeValid(std::int32_t blockSize) const override;
@@ -103,13 +101,10 @@ class TISO10126Padding final : public TANSI_X9_23_Padding {
 // 0x80, then zeros; the zeros are not limited to one block when removing.
 class TISO7816Padding final : public TFixedBytePadding {
  public:
-  using TFixedBytePadding::AddPadding;
-  using TFixedBytePadding::HasValidPadding;
-  using TFixedBytePadding::RemovePadding;
   const char* ClassName() const override { return "TISO7816Padding"; }
-  TBytes AddPadding(const TBytes& data, std::int32_t blockSize) const override;
-  bool HasValidPadding(const TBytes& data, std::int32_t blockSize) const override;
-  TBytes RemovePadding(const TBytes& data, std::int32_t blockSize) const override;
+  TSecretBytes PaddedSecret(TByteView data, std::int32_t blockSize) const override;
+  bool HasValidPadding(TByteView data, std::int32_t blockSize) const override;
+  TSecretBytes StrippedSecret(TByteView data, std::int32_t blockSize) const override;
 
  protected:
   bool IsBlockSizeValid(std::int32_t blockSize) const override;

@@ -5,8 +5,10 @@
 
 #include "dec/core/DECTypes.h"
 
-inline TBytes Utf16LEBytes(const std::u16string& text) {
-  TBytes bytes;
+// Into any byte array type (TSecretBytes for a key).
+template <typename Bytes>
+Bytes Utf16LEBytesAs(const std::u16string& text) {
+  Bytes bytes;
   bytes.reserve(text.size() * 2);
   for (char16_t c : text) {
     bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
@@ -14,6 +16,8 @@ inline TBytes Utf16LEBytes(const std::u16string& text) {
   }
   return bytes;
 }
+
+inline TBytes Utf16LEBytes(const std::u16string& text) { return Utf16LEBytesAs<TBytes>(text); }
 
 // An odd last byte becomes a character of its own (high byte zero).
 inline std::u16string Utf16FromLEBytes(TByteView bytes) {

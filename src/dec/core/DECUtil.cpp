@@ -15,10 +15,13 @@ constexpr std::int64_t kWipePieceSize = 1 << 20;
 
 void WipeBuffer(void* buffer, std::size_t size) {
   if (size == 0) return;
-  // volatile stores: the compiler may not drop writes to memory about to be freed.
-  volatile auto* p = static_cast<volatile std::uint8_t*>(buffer);
-  for (std::uint8_t pattern : kWipePatterns)
-    for (std::size_t i = 0; i < size; ++i) p[i] = pattern;
+  for (std::uint8_t pattern : kWipePatterns) {
+    std::memset(buffer, pattern, size);
+    // The compiler must assume the pass is read here, so it may neither drop it as a dead
+    // store to memory about to be freed nor merge it with the next, and each pass runs at
+    // the speed of memset: destructors wipe hash state on every stack instance.
+    asm volatile("" : : "r"(buffer) : "memory");
+  }
 }
 
 void WipeStream(TStream& stream, std::int64_t size) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 
@@ -21,10 +22,9 @@ void CalcBE32(TDECHash& hash, std::uint32_t value) {
   hash.Calc(bytes, 4);
 }
 
-// Shortens derived material without leaving the cut bytes behind in the array's storage.
-void ShortenWiped(TBytes& bytes, std::size_t size) {
-  if (size < bytes.size()) WipeBuffer(bytes.data() + size, bytes.size() - size);
-  bytes.resize(size);
+// Derived material leaves the library as the first Size bytes, in a plain array.
+TBytes RevealedPrefix(const TSecretBytes& material, std::size_t size) {
+  return RevealedBytes(TByteView(material).first(size));
 }
 
 // Blocks of D bytes, as many as cover MaskSize; Block(i) computes T_i into the instance.
@@ -38,29 +38,24 @@ TBytes DeriveBlocks(TDECHashClass cls, std::int32_t dataSize, std::int32_t seedS
   if (digestSize == 0) throw EDivByZero();
   const std::size_t count = (static_cast<std::size_t>(maskSize) + digestSize - 1) / digestSize;
   const auto hash = CreateHash(cls);
-  TBytes result(count * digestSize);
+  TSecretBytes result(count * digestSize);
   for (std::size_t i = 0; i < count; ++i) {
     hash->Init();
     block(*hash, static_cast<std::uint32_t>(i));
     hash->Done();
     std::memcpy(result.data() + i * digestSize, hash->DigestData(), digestSize);
   }
-  ShortenWiped(result, static_cast<std::size_t>(maskSize));
-  return result;
+  return RevealedPrefix(result, static_cast<std::size_t>(maskSize));
 }
 
 // The HMAC key pads of RFC 2104, each at least one block long.
 struct THmacPads {
-  TBytes inner, outer;
-  ~THmacPads() {
-    WipeBytes(inner);
-    WipeBytes(outer);
-  }
+  TSecretBytes inner, outer;
 };
 
 THmacPads MakeHmacPads(TDECHash& hash, TByteView key) {
   const std::uint32_t blockSize = hash.InstanceBlockSize();
-  TBytes hashedKey;
+  TSecretBytes hashedKey;
   if (key.size() > blockSize) {
     hash.Init();
     hash.Calc(key.data(), ViewSize(key));
@@ -70,12 +65,11 @@ THmacPads MakeHmacPads(TDECHash& hash, TByteView key) {
   }
   // A digest longer than the block (Sapphire) keeps all its bytes.
   const std::size_t padSize = std::max<std::size_t>(blockSize, key.size());
-  THmacPads pads{TBytes(padSize, 0x36), TBytes(padSize, 0x5c)};
+  THmacPads pads{TSecretBytes(padSize, 0x36), TSecretBytes(padSize, 0x5c)};
   for (std::size_t i = 0; i < key.size(); ++i) {
     pads.inner[i] ^= key[i];
     pads.outer[i] ^= key[i];
   }
-  WipeBytes(hashedKey);
   return pads;
 }
 
@@ -174,7 +168,7 @@ TBytes TDECHashAuthentication::KDFx(TDECHashClass cls, const void* data, std::in
   Assert(digestSize > 0, "DigestSize must be greater than zero");
   if (dataSize == 0 && seedSize == 0)
     throw EDECHashException("Size of data and sees may not both be zero");
-  TBytes result(static_cast<std::size_t>(maskSize));
+  TSecretBytes result(static_cast<std::size_t>(maskSize));
   const auto hash = CreateHash(cls);
   for (std::int32_t k = 0; k < maskSize; ++k) {
     hash->Init();
@@ -191,7 +185,7 @@ TBytes TDECHashAuthentication::KDFx(TDECHashClass cls, const void* data, std::in
     for (std::uint32_t j = 0; j < digestSize; ++j) folded ^= digest[j];
     result[static_cast<std::size_t>(k)] = folded;
   }
-  return result;
+  return RevealedBytes(result);
 }
 
 TBytes TDECHashAuthentication::KDFx(TDECHashClass cls, TByteView data, TByteView seed,
@@ -217,11 +211,11 @@ TBytes TDECHashAuthentication::PBKDF2(TDECHashClass cls, TByteView password, TBy
   Assert(keyLength >= 0, "KeyLength must not be negative");
   const std::size_t count = (static_cast<std::size_t>(keyLength) + digestSize - 1) / digestSize;
   const THmacPads pads = MakeHmacPads(*hash, password);
-  TBytes result(count * digestSize, 0);
+  TSecretBytes result(count * digestSize, 0);
   // U_1 is the HMAC of Salt || BE32(j); later U_i are the HMAC of the previous U.
-  TBytes message(salt.begin(), salt.end());
-  message.resize(salt.size() + 4);
-  TBytes u(digestSize);
+  TSecretBytes message(salt.size() + 4);
+  std::copy(salt.begin(), salt.end(), message.begin());
+  TSecretBytes u(digestSize);
   for (std::size_t j = 0; j < count; ++j) {
     StoreBE32(message.data() + salt.size(), static_cast<std::uint32_t>(j + 1));
     std::uint8_t* t = result.data() + j * digestSize;
@@ -234,10 +228,7 @@ TBytes TDECHashAuthentication::PBKDF2(TDECHashClass cls, TByteView password, TBy
       inputSize = static_cast<std::int32_t>(digestSize);
     }
   }
-  WipeBytes(u);
-  WipeBytes(message);
-  ShortenWiped(result, static_cast<std::size_t>(keyLength));
-  return result;
+  return RevealedPrefix(result, static_cast<std::size_t>(keyLength));
 }
 
 TBytes TDECHashAuthentication::PBKDF2(TDECHashClass cls, const RawByteString& password,

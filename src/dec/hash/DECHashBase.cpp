@@ -1,8 +1,9 @@
 #include "dec/hash/DECHashBase.h"
 
 #include <cstring>
-#include <new>
 
+#include "dec/core/DECSecretBytes.h"
+#include "dec/core/DECUtf16.h"
 #include "dec/core/DECUtil.h"
 #include "dec/format/DECFormatBase.h"
 #include "dec/hash/algorithms/HashSHA256.h"
@@ -57,13 +58,7 @@ TDECHash::~TDECHash() {
     WipeBuffer(FBuffer, static_cast<std::size_t>(FBufferSize));
     delete[] FBuffer;
   }
-}
-
-void* TDECHash::operator new(std::size_t size) { return ::operator new(size); }
-
-void TDECHash::operator delete(void* p, std::size_t size) {
-  WipeBuffer(p, size);
-  ::operator delete(p);
+  WipeObjects(FCount);
 }
 
 std::uint32_t TDECHash::DigestSize() { RaiseAbstractError(ClassDesc.ShortName()); }
@@ -196,10 +191,7 @@ TBytes TDECHash::CalcBytes(TByteView data) {
 }
 
 std::string TDECHash::CalcString(const std::u16string& value, TDECFormatClass format) {
-  TBytes units(value.size() * 2);
-  for (std::size_t i = 0; i < value.size(); ++i) StoreLE16(&units[2 * i], value[i]);
-  CalcBytes(units);
-  WipeBytes(units);
+  CalcBytes(Utf16LEBytesAs<TSecretBytes>(value));
   return DigestAsString(format);
 }
 

@@ -69,15 +69,12 @@ void SetDefaultHashClass(TDECHashClass cls);
 class TDECHash : public TDECObject {
  public:
   explicit TDECHash(const TDECHashClassDesc& cls);
+  // Wipes the block buffer and the bit count; every class that keeps chaining state or a
+  // digest of its own wipes them in its own destructor.
   ~TDECHash() override;
   static const TDECHashClassDesc ClassDesc;
   static std::uint32_t DigestSize();  // EDECAbstractError unless a class provides it
   static std::uint32_t BlockSize();   // EDECAbstractError unless a class provides it
-
-  // The whole instance storage, chaining state and digest included, is wiped before it is
-  // released; the destructors of the algorithm classes need not do it themselves.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size);
 
   TDECHashClass HashClass() const { return static_cast<TDECHashClass>(ClassType()); }
   // The class functions of this instance's class.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECStreamChunk.h"
 #include "dec/core/DECUtil.h"
 #include "dec/hash/DECHashAuthentication.h"
@@ -11,7 +12,7 @@ void TDECHashExtended::HashStreamSection(TStream* stream, std::int64_t size,
                                          const TDECProgressEvent& onProgress, bool finalize) {
   Assert(stream != nullptr, "Stream to calculate hash on is not assigned");
   std::int64_t end = 0;
-  TBytes chunk;
+  TSecretBytes chunk;
   try {
     const std::int64_t start = stream->Position();
     if (size < 0) size = stream->Size() - start;
@@ -33,11 +34,9 @@ void TDECHashExtended::HashStreamSection(TStream* stream, std::int64_t size,
     if (finalByte) stream->ReadBuffer(&FPaddingByte, 1);
     if (finalize) Done();
   } catch (...) {
-    WipeBytes(chunk);
     ReportStreamProgress(onProgress, end, end, TDECProgressState::Finished);
     throw;
   }
-  WipeBytes(chunk);
   ReportStreamProgress(onProgress, end, end, TDECProgressState::Finished);
 }
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "dec/core/DECSecretBytes.h"
 #include "platform/ByteOrder.h"
 
 namespace dec_algo {
@@ -49,7 +50,7 @@ void RC2MakeSchedule(const std::uint8_t* key, int keySize, int effectiveBits,
   l[128 - t8] = kRC2PiTable[l[128 - t8] & tm];
   for (int i = 127 - t8; i >= 0; --i) l[i] = kRC2PiTable[l[i + 1] ^ l[i + t8]];
   for (int i = 0; i < 64; ++i) schedule.K[i] = LoadLE16(l + 2 * i);
-  std::memset(l, 0, sizeof l);
+  WipeObjects(l);
 }
 
 void RC2EncryptBlock(const RC2KeySchedule& schedule, const std::uint8_t* in, std::uint8_t* out) {

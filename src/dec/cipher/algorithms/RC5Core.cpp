@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
+#include "dec/core/DECSecretBytes.h"
 #include "platform/ByteOrder.h"
 
 namespace dec_algo {
@@ -24,7 +24,7 @@ void RC5MakeSchedule(const std::uint8_t* key, int keySize, int rounds, RC5KeySch
     i = (i + 1) % t;
     j = (j + 1) % c;
   }
-  std::memset(l, 0, sizeof l);
+  WipeObjects(l);
 }
 
 void RC5EncryptBlock(const RC5KeySchedule& schedule, int rounds, const std::uint8_t* in,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dec/cipher/algorithms/SAFERTables.h"
+#include "dec/core/DECSecretBytes.h"
 
 namespace dec_algo {
 
@@ -42,8 +43,7 @@ void Expand(const std::uint8_t* registerA, const std::uint8_t* registerB, int ro
       *key++ = static_cast<std::uint8_t>((strengthened ? kb[(j + 2 * i) % 9] : kb[j]) +
                                          kExp[kExp[18 * i + j + 10]]);
   }
-  std::memset(ka, 0, sizeof ka);
-  std::memset(kb, 0, sizeof kb);
+  WipeObjects(ka, kb);
 }
 
 void Register(const std::uint8_t* key8, std::uint8_t* reg) {
@@ -72,8 +72,7 @@ void SAFERMakeSchedule(const std::uint8_t* key1, const std::uint8_t* key2, int r
   Register(key1, a);
   Register(key2, b);
   Expand(a, b, rounds, strengthened, schedule);
-  std::memset(a, 0, sizeof a);
-  std::memset(b, 0, sizeof b);
+  WipeObjects(a, b);
 }
 
 void SAFERMakeSchedule40(const std::uint8_t* key5, int rounds, bool strengthened,
@@ -89,7 +88,7 @@ void SAFERMakeSchedule40(const std::uint8_t* key5, int rounds, bool strengthened
                          static_cast<std::uint8_t>(k[1] ^ k[2] ^ k[4] ^ 36),
                          static_cast<std::uint8_t>(k[1] ^ k[3] ^ 24)};
   Expand(reg, reg, rounds, strengthened, schedule);
-  std::memset(reg, 0, sizeof reg);
+  WipeObjects(reg);
 }
 
 void SAFEREncryptBlock(const SAFERKeySchedule& schedule, const std::uint8_t* in,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECUtil.h"
 #include "dec/format/DECFormatBase.h"
 #include "dec/hash/algorithms/BCryptEksBlowfish.h"
@@ -12,6 +13,8 @@
 #include "platform/Format.h"
 
 DEC_DEFINE_PASSWORD_HASH_CLASS(THash_BCrypt, TDECPasswordHash);
+
+THash_BCrypt::~THash_BCrypt() { WipeObjects(FDigest, FContext); }
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 class THash_BCrypt : public TDECPasswordHash {
   DEC_CLASS_BODY(THash_BCrypt, TDECPasswordHash, TDECHashClassDesc)
+  ~THash_BCrypt() override;
   static std::uint32_t DigestSize() { return 23; }
   static std::uint32_t BlockSize() { return 8; }
 

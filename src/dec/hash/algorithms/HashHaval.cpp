@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dec/core/DECSecretBytes.h"
 #include "platform/ByteOrder.h"
 
 DEC_DEFINE_ABSTRACT_HASH_CLASS(THashBaseHaval, TDECHashExtended);
@@ -10,6 +11,8 @@ DEC_DEFINE_HASH_CLASS(THash_Haval160, THashBaseHaval);
 DEC_DEFINE_HASH_CLASS(THash_Haval192, THashBaseHaval);
 DEC_DEFINE_HASH_CLASS(THash_Haval224, THashBaseHaval);
 DEC_DEFINE_HASH_CLASS(THash_Haval256, THashBaseHaval);
+
+THashBaseHaval::~THashBaseHaval() { WipeObjects(FDigest); }
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 class THashBaseHaval : public TDECHashExtended, public IDECHashRounds {
   DEC_CLASS_BODY(THashBaseHaval, TDECHashExtended, TDECHashClassDesc)
+  ~THashBaseHaval() override;
   static std::uint32_t BlockSize() { return HavalBlockSize; }
 
   std::uint32_t Rounds() const override { return FRounds; }

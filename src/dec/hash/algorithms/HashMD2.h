@@ -8,6 +8,7 @@
 
 class THash_MD2 : public TDECHashExtended {
   DEC_CLASS_BODY(THash_MD2, TDECHashExtended, TDECHashClassDesc)
+  ~THash_MD2() override;
   static std::uint32_t DigestSize() { return 16; }
   static std::uint32_t BlockSize() { return MD2BlockSize; }
 

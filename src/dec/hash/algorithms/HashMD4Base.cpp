@@ -1,6 +1,10 @@
 #include "dec/hash/algorithms/HashMD4Base.h"
 
+#include "dec/core/DECSecretBytes.h"
+
 DEC_DEFINE_ABSTRACT_HASH_CLASS(THashBaseMD4, TDECHashExtended);
+
+THashBaseMD4::~THashBaseMD4() { WipeObjects(FDigest); }
 
 void THashBaseMD4::InitState() {
   static constexpr std::uint32_t kInitial[10] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476,

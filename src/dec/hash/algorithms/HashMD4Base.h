@@ -9,6 +9,7 @@
 
 class THashBaseMD4 : public TDECHashExtended {
   DEC_CLASS_BODY(THashBaseMD4, TDECHashExtended, TDECHashClassDesc)
+  ~THashBaseMD4() override;
   static std::uint32_t DigestSize() { return 16; }
   static std::uint32_t BlockSize() { return 64; }
 

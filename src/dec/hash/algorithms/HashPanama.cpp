@@ -1,8 +1,11 @@
 #include "dec/hash/algorithms/HashPanama.h"
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECUtil.h"
 
 DEC_DEFINE_HASH_CLASS(THash_Panama, TDECHashExtended);
+
+THash_Panama::~THash_Panama() { WipeObjects(FState, FDigest); }
 
 void THash_Panama::FinishState() {
   if (FPaddingByte == 0) FPaddingByte = 0x01;

@@ -8,6 +8,7 @@
 
 class THash_Panama : public TDECHashExtended {
   DEC_CLASS_BODY(THash_Panama, TDECHashExtended, TDECHashClassDesc)
+  ~THash_Panama() override;
   static std::uint32_t DigestSize() { return 32; }
   static std::uint32_t BlockSize() { return PanamaBlockSize; }
 

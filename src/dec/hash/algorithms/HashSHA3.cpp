@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "dec/core/DECUtil.h"
-
 DEC_DEFINE_ABSTRACT_HASH_CLASS(THash_SHA3Base, TDECHashBit);
 DEC_DEFINE_HASH_CLASS(THash_SHA3_224, THash_SHA3Base);
 DEC_DEFINE_HASH_CLASS(THash_SHA3_256, THash_SHA3Base);
@@ -27,7 +25,7 @@ namespace {
 
 }  // namespace
 
-THash_SHA3Base::~THash_SHA3Base() { WipeBytes(FDigest); }
+THash_SHA3Base::~THash_SHA3Base() { WipeObjects(FSpongeState); }
 
 void THash_SHA3Base::RequireSponge() const {
   if (FSpongeState.Rate == 0) throw EDECHashException("Hash must be initialized");
@@ -110,8 +108,7 @@ void THash_ShakeBase::SetHashSize(std::uint16_t value) {
   if (value == 0) RaiseInvalidParameters(ClassType()->ShortName(), "HashSize must not be 0");
   FSpongeState.FixedOutputLength = 8u * value;
   FOutpLengSet = true;
-  WipeBytes(FDigest);
-  FDigest.assign(value, 0);
+  FDigest = TSecretBytes(value);
 }
 
 TBytes THash_ShakeBase::DigestAsBytes() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/hash/DECHashBitBase.h"
 #include "dec/hash/algorithms/Keccak.h"
 
@@ -30,7 +31,7 @@ class THash_SHA3Base : public TDECHashBit {
   void ResetSponge();
 
   TKeccakSponge FSpongeState{};
-  TBytes FDigest = TBytes(64);
+  TSecretBytes FDigest = TSecretBytes(64);
   bool FOutpLengSet = false;
   bool FIsKeccack = false;
 

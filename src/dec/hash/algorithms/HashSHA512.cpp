@@ -1,5 +1,6 @@
 #include "dec/hash/algorithms/HashSHA512.h"
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/hash/algorithms/SHA2Rounds.h"
 #include "dec/hash/algorithms/SHACompress.h"
 #include "platform/ByteOrder.h"
@@ -7,6 +8,8 @@
 
 DEC_DEFINE_HASH_CLASS(THash_SHA384, TDECHashExtended);
 DEC_DEFINE_HASH_CLASS(THash_SHA512, THash_SHA384);
+
+THash_SHA384::~THash_SHA384() { WipeObjects(FDigest); }
 
 // FIPS 180-4, 4.2.3.
 const std::uint64_t SHA512RoundConstants[80] = {

@@ -7,6 +7,7 @@
 
 class THash_SHA384 : public TDECHashExtended {
   DEC_CLASS_BODY(THash_SHA384, TDECHashExtended, TDECHashClassDesc)
+  ~THash_SHA384() override;
   static std::uint32_t DigestSize() { return 48; }
   static std::uint32_t BlockSize() { return 128; }
 

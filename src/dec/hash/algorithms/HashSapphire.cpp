@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "dec/core/DECSecretBytes.h"
+
 DEC_DEFINE_HASH_CLASS(THash_Sapphire, TDECHashExtended);
+
+THash_Sapphire::~THash_Sapphire() { WipeObjects(FState, FDigest); }
 
 void THash_Sapphire::Calc(const void* data, std::int32_t dataSize) {
   if (dataSize <= 0) return;

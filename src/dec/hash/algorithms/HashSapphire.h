@@ -9,6 +9,7 @@
 
 class THash_Sapphire : public TDECHashExtended {
   DEC_CLASS_BODY(THash_Sapphire, TDECHashExtended, TDECHashClassDesc)
+  ~THash_Sapphire() override;
   static std::uint32_t DigestSize() { return SapphireMaxDigestSize; }
   static std::uint32_t BlockSize() { return 1; }
 

@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/hash/algorithms/SnefruCompress.h"
 
 DEC_DEFINE_ABSTRACT_HASH_CLASS(THashBaseSnefru, TDECHashExtended);
 DEC_DEFINE_HASH_CLASS(THash_Snefru128, THashBaseSnefru);
 DEC_DEFINE_HASH_CLASS(THash_Snefru256, THashBaseSnefru);
+
+THashBaseSnefru::~THashBaseSnefru() { WipeObjects(FState, FDigest); }
 
 void THashBaseSnefru::SetRounds(std::uint32_t value) {
   FRounds = value >= GetMinRounds() && value <= GetMaxRounds() ? value : GetMaxRounds();

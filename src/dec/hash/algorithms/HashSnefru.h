@@ -8,6 +8,7 @@
 
 class THashBaseSnefru : public TDECHashExtended, public IDECHashRounds {
   DEC_CLASS_BODY(THashBaseSnefru, TDECHashExtended, TDECHashClassDesc)
+  ~THashBaseSnefru() override;
 
   std::uint32_t Rounds() const override { return FRounds; }
   // A value outside 2..8 stores 8.

@@ -3,10 +3,13 @@
 #include <cstring>
 
 #include "dec/cipher/algorithms/SquareCore.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECUtil.h"
 #include "platform/ByteOrder.h"
 
 DEC_DEFINE_HASH_CLASS(THash_Square, TDECHashExtended);
+
+THash_Square::~THash_Square() { WipeObjects(FDigest); }
 
 void THash_Square::InitState() { std::memset(FDigest, 0, sizeof FDigest); }
 

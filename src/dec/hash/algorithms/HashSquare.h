@@ -8,6 +8,7 @@
 
 class THash_Square : public TDECHashExtended {
   DEC_CLASS_BODY(THash_Square, TDECHashExtended, TDECHashClassDesc)
+  ~THash_Square() override;
   static std::uint32_t DigestSize() { return 16; }
   static std::uint32_t BlockSize() { return 16; }
 

@@ -8,6 +8,7 @@
 
 class THashBaseWhirlpool : public TDECHashExtended {
   DEC_CLASS_BODY(THashBaseWhirlpool, TDECHashExtended, TDECHashClassDesc)
+  ~THashBaseWhirlpool() override;
   static std::uint32_t DigestSize() { return 64; }
   static std::uint32_t BlockSize() { return WhirlpoolBlockSize; }
 
