@@ -124,6 +124,10 @@ TEST(KitFormat, LongInputsGiveTheWholeInputResult) {
     std::string Out;
   } cases[] = {
       {{"format", "HEX", "decode", "--raw"}, hexText, raw},
+      // The first separator drops what came before it, here many pieces of the input.
+      {{"format", "HEX", "decode", "--raw"},
+       ToHex(RandomTestBytes(70000, 6)) + "$" + ToHex(data),
+       raw},
       {{"format", "TFormat_MIME64", "encode", "--raw"},
        raw,
        text(TFormat_MIME64::ClassDesc.Encode(data))},
