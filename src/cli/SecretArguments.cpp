@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "platform/ArgumentMemory.h"
 #include "platform/PasswordInput.h"
 
 namespace {
@@ -21,8 +22,7 @@ void ConcealSecretArgument(int argc, char** argv) {
   if (argc <= static_cast<int>(kSecretIndex)) return;
   const TCliCommand* command = FindCommand(argv[1], argc - 1);
   if (command == nullptr || command->Secret == TSecretArgument::NoSecret) return;
-  char* secret = argv[kSecretIndex];
-  ::explicit_bzero(secret, ::strlen(secret));
+  ConcealArgument(argv[kSecretIndex]);
 }
 
 TResolvedArguments::TResolvedArguments(const TCliCommand& command,

@@ -7,9 +7,8 @@
 
 #include "cli/CommandTable.h"
 
-// Overwrites the secret argument in the process's own argument memory, so other users see
-// it only while the process starts (the way database clients do). Call once Argv has been
-// copied.
+// Overwrites the secret argument in the process's own argument memory (ArgumentMemory.h).
+// Call once Argv has been copied.
 void ConcealSecretArgument(int argc, char** argv);
 
 // The command line as the operation receives it: a password "-" replaced by the password

@@ -34,6 +34,7 @@ void RunBCrypt(const TKitArgs& args) {
 }
 
 constexpr std::string_view kValueOptions[] = {"--cost", "--salt"};
+constexpr std::size_t kPasswordWord[] = {1};
 const bool kRegistered = RegisterKitCommand(
     {"bcrypt",
      "bcrypt hash PASSWORD [--cost N] [--salt HEX] | bcrypt check PASSWORD CRYPT",
@@ -41,6 +42,7 @@ const bool kRegistered = RegisterKitCommand(
      3,
      kValueOptions,
      {},
-     RunBCrypt});
+     RunBCrypt,
+     kPasswordWord});
 
 }  // namespace

@@ -147,6 +147,8 @@ constexpr std::string_view kValueOptions[] = {
     "--key",     "--iv",  "--filler",   "--mode",         "--padding", "--rounds",
     "--version", "--aad", "--tag-bits", "--expected-tag", "--chunk",   "--pieces"};
 
+constexpr std::string_view kKeyOption[] = {"--key"};
+
 const bool kRegistered = RegisterKitCommand(
     {"cipher",
      "cipher CLASS encode|decode --key HEX [--iv HEX] [--filler HH] [--mode MODE]\n"
@@ -156,6 +158,8 @@ const bool kRegistered = RegisterKitCommand(
      2,
      kValueOptions,
      {},
-     RunCipher});
+     RunCipher,
+     {},
+     kKeyOption});
 
 }  // namespace

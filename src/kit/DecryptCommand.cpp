@@ -17,7 +17,8 @@ void RunDecrypt(const TKitArgs& args) {
 
 constexpr std::string_view kFlagOptions[] = {"--progress"};
 const std::string kUsage = std::string("decrypt IN OUT PASSWORD [--progress]\n") + kKitPasswordNote;
-const bool kRegistered =
-    RegisterKitCommand({"decrypt", kUsage.c_str(), 3, 3, {}, kFlagOptions, RunDecrypt});
+constexpr std::size_t kPasswordWord[] = {2};
+const bool kRegistered = RegisterKitCommand(
+    {"decrypt", kUsage.c_str(), 3, 3, {}, kFlagOptions, RunDecrypt, kPasswordWord});
 
 }  // namespace

@@ -110,7 +110,8 @@ const std::string kUsage =
         "        [--compress Yes|No|Auto] [--name fpExpose|fpHide|fpEncryptWithUserKey]\n"
         "        [--orig-size] [--orig-date] [--archive GUID] [--progress]\n") +
     kKitPasswordNote;
-const bool kRegistered =
-    RegisterKitCommand({"encrypt", kUsage.c_str(), 3, 3, kValueOptions, kFlagOptions, RunEncrypt});
+constexpr std::size_t kPasswordWord[] = {2};
+const bool kRegistered = RegisterKitCommand(
+    {"encrypt", kUsage.c_str(), 3, 3, kValueOptions, kFlagOptions, RunEncrypt, kPasswordWord});
 
 }  // namespace

@@ -159,6 +159,8 @@ constexpr std::string_view kHashOptions[] = {"--rounds", "--size", "--final-bits
                                              "--padding-byte"};
 constexpr std::string_view kHmacOptions[] = {"--key"};
 constexpr std::string_view kKdfOptions[] = {"--size", "--seed", "--index", "--iterations"};
+// The input of a key derivation is its password.
+constexpr std::string_view kKdfInputOption[] = {"--in"};
 
 const bool kRegistered =
     RegisterKitCommand({"hash",
@@ -168,7 +170,8 @@ const bool kRegistered =
                         kHashOptions,
                         {},
                         RunHash}) &&
-    RegisterKitCommand({"hmac", "hmac CLASS --key HEX", 1, 1, kHmacOptions, {}, RunHmac}) &&
+    RegisterKitCommand(
+        {"hmac", "hmac CLASS --key HEX", 1, 1, kHmacOptions, {}, RunHmac, {}, kHmacOptions}) &&
     RegisterKitCommand({"kdf",
                         "kdf KDF1|KDF2|KDF3|KDFx|MGF1|MGFx|PBKDF2 CLASS --size N [--seed HEX] "
                         "[--index N] [--iterations N]",
@@ -176,6 +179,8 @@ const bool kRegistered =
                         2,
                         kKdfOptions,
                         {},
-                        RunKdf});
+                        RunKdf,
+                        {},
+                        kKdfInputOption});
 
 }  // namespace

@@ -124,12 +124,14 @@ TKitArgs::TKitArgs(const std::vector<std::string>& tokens,
     const std::string& token = tokens[i];
     if (token.size() < 3 || !token.starts_with("--")) {
       words_.push_back(token);
+      wordTokens_.push_back(i);
       continue;
     }
     if (Flag(token) || Value(token)) throw Exception("option " + token + " is given twice");
     if (Contains(valueOptions, token) || Contains(kCommonValueOptions, token)) {
       if (i + 1 == tokens.size()) throw Exception("option " + token + " needs a value");
       values_.emplace_back(token, tokens[++i]);
+      valueTokens_.push_back(i);
     } else if (Contains(flagOptions, token) || Contains(kCommonFlagOptions, token)) {
       flags_.push_back(token);
     } else {
@@ -160,6 +162,16 @@ std::optional<TBytes> TKitArgs::HexValue(std::string_view name) const {
 std::optional<std::int64_t> TKitArgs::NumberValue(std::string_view name) const {
   if (const auto value = Value(name)) return DecimalNumber(*value, name);
   return std::nullopt;
+}
+
+std::vector<std::size_t> TKitArgs::TokenPositions(std::span<const std::size_t> words,
+                                                  std::span<const std::string_view> options) const {
+  std::vector<std::size_t> positions;
+  for (const std::size_t word : words)
+    if (word < wordTokens_.size()) positions.push_back(wordTokens_[word]);
+  for (std::size_t v = 0; v < values_.size(); ++v)
+    if (Contains(options, values_[v].first)) positions.push_back(valueTokens_[v]);
+  return positions;
 }
 
 TBytes TKitArgs::Input() const {

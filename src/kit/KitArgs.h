@@ -83,9 +83,15 @@ class TKitArgs {
   // standard input is held at a time.
   void ReadInput(const std::function<void(TByteView)>& consume) const;
 
+  // The positions among the tokens of the words at Words and of the values of Options.
+  std::vector<std::size_t> TokenPositions(std::span<const std::size_t> words,
+                                          std::span<const std::string_view> options) const;
+
  private:
   std::vector<std::string> words_;
+  std::vector<std::size_t> wordTokens_;  // the token position of each word
   std::vector<std::pair<std::string, std::string>> values_;
+  std::vector<std::size_t> valueTokens_;  // the token position of each value
   std::vector<std::string> flags_;
 };
 

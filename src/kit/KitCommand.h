@@ -9,6 +9,10 @@
 //   const bool kRegistered = RegisterKitCommand(
 //       {"crc", "crc TYPE [--start HEX] [--reflect]", 1, 1, kValueOptions, kFlagOptions, RunCrc});
 //   }
+//
+// A command whose words or option values hold a password or key names them in SecretWords
+// and SecretOptions: the kit conceals them in its argument memory as soon as it has parsed
+// its command line.
 
 #include <cstddef>
 #include <span>
@@ -24,6 +28,8 @@ struct TKitCommand {
   std::span<const std::string_view> ValueOptions;
   std::span<const std::string_view> FlagOptions;
   void (*Run)(const TKitArgs& args);
+  std::span<const std::size_t> SecretWords = {};  // positions among the positional words
+  std::span<const std::string_view> SecretOptions = {};
 };
 
 // Adds a command; returns true so the call can initialise a namespace-scope constant.

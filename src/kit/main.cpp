@@ -9,6 +9,7 @@
 #include "dec/hash/DECRandomPool.h"
 #include "kit/KitCommand.h"
 #include "legacy/MorvexLegacyRegistration.h"
+#include "platform/ArgumentMemory.h"
 #include "platform/Console.h"
 #include "platform/CoreDumpProtection.h"
 #include "platform/Exceptions.h"
@@ -34,7 +35,9 @@ void PrintUsage() {
   ConsoleWrite(text);
 }
 
-void Run(const std::vector<std::string>& arguments) {
+// Arguments is a copy of ArgumentMemory, main's argv after the program name; the secrets
+// of the command are wiped from ArgumentMemory once they have been parsed.
+void Run(const std::vector<std::string>& arguments, char** argumentMemory) {
   if (arguments.empty()) throw Exception("no command given (see --help)");
   const std::string& word = arguments[0];
   if (word == "--help") return PrintUsage();
@@ -42,6 +45,8 @@ void Run(const std::vector<std::string>& arguments) {
   if (command == nullptr) throw Exception("unknown command " + word + " (see --help)");
   const TKitArgs args({arguments.begin() + 1, arguments.end()}, command->ValueOptions,
                       command->FlagOptions);
+  for (const std::size_t token : args.TokenPositions(command->SecretWords, command->SecretOptions))
+    ConcealArgument(argumentMemory[1 + token]);
   if (args.Help()) return ConsoleWriteLine(std::string("Usage: morvex-kit ") + command->Usage);
   if (args.WordCount() < command->MinWords || args.WordCount() > command->MaxWords)
     throw Exception(std::string("usage: morvex-kit ") + command->Usage);
@@ -55,8 +60,9 @@ int main(int argc, char** argv) {
   InstallInterruptCleanup();
   InstallRandomPool();
   RegisterLegacyCiphers();
+  char** const arguments = argv + (argc > 0 ? 1 : 0);
   try {
-    Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    Run(std::vector<std::string>(arguments, argv + argc), arguments);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ERROR: %s\n", e.what());

@@ -71,42 +71,9 @@ TEST(KitHmac, Rfc4231AndMissingKey) {
   ExpectError(Kit({"hmac", "SHA256"}, "x"), "hmac needs --key HEX");
 }
 
-// The peak memory of morvex-kit over Mebibytes of zero bytes piped into its standard input,
-// as the system accounts it for a finished child (python3 is a test dependency anyway).
-// Under AddressSanitizer freed memory is held back for a while; that memory is not the
-// program's, so the sanitizer keeps only a little of it.
-long PeakKilobytes(const std::vector<std::string>& arguments, int mebibytes) {
-  const std::string script =
-      "import os, resource, subprocess, sys\n"
-      "os.environ['ASAN_OPTIONS'] = os.environ.get('ASAN_OPTIONS', '') + ':quarantine_size_mb=4'\n"
-      "child = subprocess.Popen(sys.argv[2:], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)\n"
-      "block = bytes(1 << 20)\n"
-      "for _ in range(int(sys.argv[1])): child.stdin.write(block)\n"
-      "child.stdin.close()\n"
-      "assert child.wait() == 0\n"
-      "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n";
-  std::vector<std::string> line = {"-c", script, std::to_string(mebibytes), MORVEX_KIT_PATH};
-  line.insert(line.end(), arguments.begin(), arguments.end());
-  const TRunResult run = RunProgram("/usr/bin/python3", line);
-  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
-  return std::atol(run.Out.c_str());
-}
-
-// Not a timing test: what stays flat is the memory, however long the input.
-TEST(KitHash, HashHmacAndCipherStreamTheirInput) {
-  const std::string key(64, '0');
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"hash", "THash_SHA256"},
-        std::vector<std::string>{"hmac", "THash_SHA3_256", "--key", "0102"},
-        std::vector<std::string>{"cipher", "AES", "encode", "--key", key, "--mode", "cmCBCx"}}) {
-    const long small = PeakKilobytes(arguments, 1);
-    const long large = PeakKilobytes(arguments, 256);
-    EXPECT_GT(small, 0);
-    EXPECT_LT(large - small, 16 * 1024)
-        << arguments[0] << ": " << small << " KiB, then " << large << " KiB";
-  }
-  // Read in pieces, the input still gives the digest and HMAC of all of it, and the final
-  // partial byte is its very last byte.
+// Read in pieces, the input still gives the digest and HMAC of all of it, and the final
+// partial byte is its very last byte.
+TEST(KitHash, InputReadInPiecesGivesTheDigestOfAllOfIt) {
   const TBytes data = RandomTestBytes(200001, 7);
   const std::string text(data.begin(), data.end());
   THash_SHA3_256 sha3;

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "dec/cipher/DECCipherBase.h"
-#include "dec/format/DECFormatBase.h"
+#include "dec/format/DECFormat.h"
 #include "dec/hash/DECHashBase.h"
 #include "support/ProgramRunner.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -108,6 +109,37 @@ TEST(KitFormat, EncodesDecodesAndValidatesTheInput) {
       {{"format", "HEX"}, "usage: morvex-kit format CLASS encode|decode|valid"},
   };
   for (const auto& e : errors) ExpectError(Kit(e.Arguments, "00"), e.Message, e.Arguments[1]);
+}
+
+// Inputs of many pieces, streamed or read whole, give the library's whole-input result; an
+// error far into a streamed input leaves no output behind.
+TEST(KitFormat, LongInputsGiveTheWholeInputResult) {
+  const TBytes data = RandomTestBytes(300001, 5);
+  const std::string raw(data.begin(), data.end());
+  const std::string hexText = "0x" + ToHex(data);
+  const auto text = [](const TBytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  const struct {
+    std::vector<std::string> Arguments;
+    std::string Input;
+    std::string Out;
+  } cases[] = {
+      {{"format", "HEX", "decode", "--raw"}, hexText, raw},
+      // The first separator drops what came before it, here many pieces of the input.
+      {{"format", "HEX", "decode", "--raw"},
+       ToHex(RandomTestBytes(70000, 6)) + "$" + ToHex(data),
+       raw},
+      {{"format", "TFormat_MIME64", "encode", "--raw"},
+       raw,
+       text(TFormat_MIME64::ClassDesc.Encode(data))},
+      {{"format", "Radix64", "encode", "--raw"},
+       raw,
+       text(TFormat_Radix64::ClassDesc.Encode(data))},
+      {{"format", "UU", "decode", "--raw"}, text(TFormat_UU::ClassDesc.Encode(data)), raw},
+  };
+  for (const auto& c : cases)
+    ExpectOutput(Kit(c.Arguments, c.Input), c.Out, c.Arguments[1] + " " + c.Arguments[2]);
+  ExpectError(Kit({"format", "HEX", "decode"}, hexText + "?"), "Input is not an valid HEX format",
+              "HEX decode");
 }
 
 TEST(KitErrors, ClearMessagesAndExitStatusOne) {

@@ -18,6 +18,14 @@ namespace {
 
 constexpr int kSilenceLimitMs = 120000;
 
+// For the child, after the fork: the descriptor its standard input becomes, or -1. A pipe
+// whose writing end the child itself keeps open never ends.
+int StandardInput(bool neverEnds) {
+  if (!neverEnds) return ::open("/dev/null", O_RDONLY);
+  int fds[2];
+  return ::pipe(fds) == 0 ? fds[0] : -1;
+}
+
 }  // namespace
 
 TChildProcess::TChildProcess(const std::string& program, const std::vector<std::string>& arguments,
@@ -48,7 +56,7 @@ TChildProcess::TChildProcess(const std::string& program, const std::vector<std::
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    const int in = ::open("/dev/null", O_RDONLY);
+    const int in = StandardInput(options.InputNeverEnds);
     if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(pipeFds[1], 1) < 0 || ::dup2(err, 2) < 0 ||
         ::chdir(workDir.c_str()) != 0)
       ::_exit(127);

@@ -16,7 +16,10 @@ struct TChildOptions {
   // Standard output through the pipe of one page; otherwise into a file, so the child never
   // waits for the test (ReadUntil then sees nothing).
   bool OutputThroughPipe = true;
-  bool CoreDumps = false;                     // RLIMIT_CORE raised to its hard limit
+  bool CoreDumps = false;  // RLIMIT_CORE raised to its hard limit
+  // Standard input a pipe that stays open and empty, so a child that reads it waits there;
+  // otherwise it is empty.
+  bool InputNeverEnds = false;
   std::vector<std::string> Environment = {};  // NAME=VALUE entries added to the test's own
 };
 
@@ -29,7 +32,7 @@ struct TChildResult {
 
 class TChildProcess {
  public:
-  // Starts Program with Arguments in WorkDir; standard input is empty.
+  // Starts Program with Arguments in WorkDir.
   TChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                 const std::string& workDir, const TChildOptions& options = {});
   // Kills a child that is still running.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "reliability/ChildProcess.h"
 #include "reliability/ReliabilityScene.h"
@@ -51,6 +52,58 @@ TEST(SecretExposure, TheCommandLineOfARunningOperationShowsNoPassword) {
         << operation.Label << ": " << shown;
     child.Kill();
     child.Finish();
+  }
+}
+
+// The command line of the container decryption that Inputs serve, into Output.
+std::vector<std::string> ContainerDecryption(const TReliabilityInputs& inputs,
+                                             const std::string& output) {
+  for (const TOperation& operation : kFileOperations)
+    if (std::string(operation.Command) == "MV50_DeCrypt")
+      return CommandLine(operation, inputs, output);
+  ADD_FAILURE() << "no container decryption";
+  return {};
+}
+
+// Each kit command that takes a password or key, caught running: on many MiB, on a
+// standard input that never delivers, or at work that takes far longer than the test waits.
+TEST(SecretExposure, TheCommandLineOfARunningKitCommandShowsNoSecret) {
+  const TReliabilityInputs inputs(64 << 20, 1 << 10);
+  TTempFolder folder;
+  const std::vector<std::string> decryption = ContainerDecryption(inputs, folder.File("out"));
+  ASSERT_EQ(decryption.size(), 4u);
+  const std::string& password = decryption[3];
+  const std::string key = "4b69744b65792d31343134";
+  const struct {
+    std::vector<std::string> Line;
+    std::string Secret;
+  } cases[] = {
+      {{"encrypt", inputs.File("random.bin"), folder.File("out"), "Kit-Password-2718"},
+       "Kit-Password-2718"},
+      {{"decrypt", decryption[1], decryption[2], password}, password},
+      {{"hmac", "SHA256", "--key", key}, key},
+      {{"cipher", "AES", "encode", "--key", key + key.substr(0, 10)}, key},
+      {{"kdf", "PBKDF2", "SHA256", "--size", "32", "--iterations", "2147483647", "--in", key}, key},
+      {{"bcrypt", "hash", password, "--cost", "31"}, password},
+  };
+  TChildOptions options;
+  options.InputNeverEnds = true;
+  options.OutputThroughPipe = false;
+  for (const auto& c : cases) {
+    TChildProcess child(MORVEX_KIT_PATH, c.Line, folder.Path(), options);
+    // The secret is there from the start until the kit has parsed its command line.
+    std::string shown;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      shown = CommandLineOf(child.Pid());
+    } while ((!shown.starts_with(MORVEX_KIT_PATH) || shown.find(c.Secret) != std::string::npos) &&
+             std::chrono::steady_clock::now() < deadline);
+    EXPECT_NE(shown.find(c.Line[0]), std::string::npos) << c.Line[0] << ": " << shown;
+    EXPECT_EQ(shown.find(c.Secret), std::string::npos) << c.Line[0] << ": " << shown;
+    child.Kill();
+    const TChildResult ended = child.Finish();
+    EXPECT_EQ(ended.Signal, SIGKILL) << c.Line[0] << " ended by itself: " << ended.Err;
   }
 }
 

@@ -17,8 +17,6 @@ constexpr std::string_view BCryptTable{
 constexpr std::string_view Base64Filter{
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="};
 
-constexpr std::int16_t EndOfInput = 64;  // = and the space
-
 constinit std::uint32_t RadixCharsPerLine = 76;
 
 // Three bytes to four symbols of the alphabet, most significant bits first; a final one
@@ -50,42 +48,12 @@ TBytes EncodeSextets(std::string_view alphabet, TByteView source, bool pad) {
   return result;
 }
 
-// Collects symbols four at a time into three bytes; a final group of two or three symbols
-// gives one or two bytes. values maps characters to 0-63, EndOfInput, or -1 for characters
-// that are skipped (or that end the input, when stopAtUnknown).
 TBytes DecodeSextets(const TCharPositions& values, TByteView source, bool stopAtUnknown) {
-  TBytes result(source.size() / 4 * 3 + 2);
-  std::size_t length = 0;
-  std::uint32_t group = 0;
-  int symbols = 0;
-  for (std::uint8_t c : source) {
-    const int value = values[c];
-    if (value == EndOfInput || (value < 0 && stopAtUnknown)) break;
-    if (value < 0) continue;
-    group = group << 6 | static_cast<std::uint32_t>(value);
-    if (++symbols == 4) {
-      result[length++] = static_cast<std::uint8_t>(group >> 16);
-      result[length++] = static_cast<std::uint8_t>(group >> 8);
-      result[length++] = static_cast<std::uint8_t>(group);
-      group = 0;
-      symbols = 0;
-    }
-  }
-  if (symbols >= 2) {
-    group <<= 6 * (4 - symbols);
-    result[length++] = static_cast<std::uint8_t>(group >> 16);
-    if (symbols == 3) result[length++] = static_cast<std::uint8_t>(group >> 8);
-  }
-  result.resize(length);
+  TBytes result;
+  dec_format::TSextetDecoder decoder(values, stopAtUnknown);
+  decoder.Feed(source, result);
+  decoder.Finish(result);
   return result;
-}
-
-// Positions 0-63 are symbols, = and the space end the input, all else is skipped.
-TCharPositions Base64Values(std::string_view table) {
-  TCharPositions values = dec_format::CharPositions(table, 65);
-  for (auto& v : values)
-    if (v > EndOfInput) v = EndOfInput;
-  return values;
 }
 
 TBytes Base64Encode(const TDECFormatClassDesc& cls, TByteView source) {
@@ -93,7 +61,7 @@ TBytes Base64Encode(const TDECFormatClassDesc& cls, TByteView source) {
 }
 
 TBytes Base64Decode(const TDECFormatClassDesc& cls, TByteView source) {
-  return DecodeSextets(Base64Values(cls.CharTable), source, false);
+  return DecodeSextets(dec_format::Base64Values(cls.CharTable), source, false);
 }
 
 bool Base64IsValid(const TDECFormatClassDesc&, TByteView source) {
@@ -137,7 +105,7 @@ struct TArmour {
 // The checksum is the = among the last five characters followed by three bytes' worth
 // of symbols; without it the whole text is data.
 TArmour SplitArmour(const TDECFormatClassDesc& cls, TByteView source) {
-  const TCharPositions values = Base64Values(cls.CharTable);
+  const TCharPositions values = dec_format::Base64Values(cls.CharTable);
   TArmour armour;
   TByteView body = source;
   std::uint32_t expected = 0;
@@ -171,7 +139,7 @@ TBytes BCryptEncode(const TDECFormatClassDesc& cls, TByteView source) {
 }
 
 TBytes BCryptDecode(const TDECFormatClassDesc& cls, TByteView source) {
-  return DecodeSextets(dec_format::CharPositions(cls.CharTable, 63), source, true);
+  return DecodeSextets(dec_format::BCryptValues(cls.CharTable), source, true);
 }
 
 bool BCryptIsValid(const TDECFormatClassDesc& cls, TByteView source) {
@@ -183,6 +151,45 @@ constexpr TDECFormatFunctions RadixFunctions{&RadixEncode, &RadixDecode, &RadixI
 constexpr TDECFormatFunctions BCryptFunctions{&BCryptEncode, &BCryptDecode, &BCryptIsValid};
 
 }  // namespace
+
+void dec_format::TSextetDecoder::Feed(TByteView source, std::vector<std::uint8_t>& out) {
+  out.reserve(out.size() + source.size() / 4 * 3 + 3);
+  for (std::uint8_t c : source) {
+    if (ended_) return;
+    const int value = values_[c];
+    if (value == SextetEnd || (value < 0 && stopAtUnknown_)) {
+      ended_ = true;
+      return;
+    }
+    if (value < 0) continue;
+    group_ = group_ << 6 | static_cast<std::uint32_t>(value);
+    if (++symbols_ == 4) {
+      out.insert(out.end(),
+                 {static_cast<std::uint8_t>(group_ >> 16), static_cast<std::uint8_t>(group_ >> 8),
+                  static_cast<std::uint8_t>(group_)});
+      group_ = 0;
+      symbols_ = 0;
+    }
+  }
+}
+
+void dec_format::TSextetDecoder::Finish(std::vector<std::uint8_t>& out) {
+  if (symbols_ < 2) return;
+  const std::uint32_t group = group_ << 6 * (4 - symbols_);
+  out.push_back(static_cast<std::uint8_t>(group >> 16));
+  if (symbols_ == 3) out.push_back(static_cast<std::uint8_t>(group >> 8));
+}
+
+dec_format::TCharPositions dec_format::Base64Values(std::string_view table) {
+  TCharPositions values = CharPositions(table, 65);
+  for (auto& v : values)
+    if (v > SextetEnd) v = SextetEnd;
+  return values;
+}
+
+dec_format::TCharPositions dec_format::BCryptValues(std::string_view table) {
+  return CharPositions(table, 63);
+}
 
 DEC_DEFINE_FORMAT_CLASS(TFormat_Base64, TFormat_HEX, Base64Functions, Base64Filter, Base64Table);
 DEC_DEFINE_FORMAT_CLASS(TFormat_MIME64, TFormat_Base64, Base64Functions, Base64Filter, Base64Table);

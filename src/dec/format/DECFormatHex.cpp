@@ -39,31 +39,9 @@ TBytes HexEncode(const TDECFormatClassDesc& cls, TByteView source) {
   return result;
 }
 
-// The first separator drops everything decoded so far (a prefix such as 0x or $); later
-// ones are ignored. A digit without a partner at the end is dropped.
 TBytes HexDecode(const TDECFormatClassDesc& cls, TByteView source) {
-  const TCharPositions values = HexCharValues(cls.CharTable);
-  TBytes result(source.size() / 2);
-  std::size_t length = 0;
-  bool separatorSeen = false;
-  int highNibble = -1;
-  for (std::uint8_t c : source) {
-    const int value = values[c];
-    if (value == NotAccepted) dec_format::RaiseInvalidFormat(cls);
-    if (value == Separator) {
-      if (!separatorSeen) {
-        separatorSeen = true;
-        length = 0;
-        highNibble = -1;
-      }
-    } else if (highNibble < 0) {
-      highNibble = value;
-    } else {
-      result[length++] = static_cast<std::uint8_t>(highNibble << 4 | value);
-      highNibble = -1;
-    }
-  }
-  result.resize(length);
+  TBytes result;
+  dec_format::THexDecoder(cls).Feed(source, result);
   return result;
 }
 
@@ -74,6 +52,31 @@ bool HexIsValid(const TDECFormatClassDesc& cls, TByteView source) {
 constexpr TDECFormatFunctions HexFunctions{&HexEncode, &HexDecode, &HexIsValid};
 
 }  // namespace
+
+dec_format::THexDecoder::THexDecoder(const TDECFormatClassDesc& cls)
+    : cls_(cls), values_(HexCharValues(cls.CharTable)) {}
+
+bool dec_format::THexDecoder::Feed(TByteView source, std::vector<std::uint8_t>& out) {
+  out.reserve(out.size() + source.size() / 2 + 1);
+  bool restarted = false;
+  for (std::uint8_t c : source) {
+    const int value = values_[c];
+    if (value == NotAccepted) RaiseInvalidFormat(cls_);
+    if (value == Separator) {
+      if (!separatorSeen_) {
+        separatorSeen_ = restarted = true;
+        out.clear();
+        highNibble_ = -1;
+      }
+    } else if (highNibble_ < 0) {
+      highNibble_ = value;
+    } else {
+      out.push_back(static_cast<std::uint8_t>(highNibble_ << 4 | value));
+      highNibble_ = -1;
+    }
+  }
+  return restarted;
+}
 
 DEC_DEFINE_FORMAT_CLASS(TFormat_HEX, TDECFormat, HexFunctions, "0123456789ABCDEF", HexTable);
 DEC_DEFINE_FORMAT_CLASS(TFormat_HEXL, TFormat_HEX, HexFunctions, "0123456789abcdef", HexLTable);
