@@ -46,7 +46,7 @@ class TWriteBehindStream : public TStream {
   TWriteBehindStream& operator=(const TWriteBehindStream&) = delete;
 
   std::int64_t Write(const void* buffer, std::int64_t count) override;
-  void Flush();
+  void Flush() override;
   // Only the position may be asked for.
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
   std::int64_t Size() const override { return start_ + written_; }
