@@ -16,15 +16,17 @@
 struct TContainerHeader {
   TMv4FormatVersion Version = fvOrsolanExample;
   std::uint8_t Flags = 0;
-  TGUID ArchiveFormat{};         // read (5), implied for a folder (1 to 4), else all zero
-  std::string Name;              // UTF-8; sub-format 3 fills it only after decrypting EncryptedName
+  TGUID ArchiveFormat{};  // read (5), implied for a folder (1 to 4), else all zero
+  // UTF-8, empty when hidden. Sub-format 3 stores it as EncryptedName only: the reader fills
+  // it after decrypting that.
+  std::string Name;
   bool NameWithUserKey = false;  // sub-format 3: the name is encrypted with the user's key
   TBytes EncryptedName;
   std::int64_t OrigSize = -1;
   std::int64_t OrigTime = -1;
   std::int64_t IdentityBase = 0;
   // Read: after the substitutions of the old sub-formats. Written: the class the parameter
-  // block names, whose identity is stored (Cipher is then its substitute).
+  // block names, whose identity is stored (Cipher is an instance of its substitute).
   TDECCipherClass CipherClass = nullptr;
   TDECHashClass HashClass = nullptr;
   std::unique_ptr<TDECFormattedCipher> Cipher;  // mode and padding already set
