@@ -109,7 +109,7 @@ class TContainerWriter {
   void Run();
 
  private:
-  void DescribeInput(bool isFolder, const TGUID& archiveFormat);
+  void CompleteHeader(bool isFolder, const TGUID& archiveFormat);
   void WriteContainer(TStream& out, TStream& data, std::int64_t size, bool compressed,
                       TSpeculation* speculation);
   void WriteTagLength(TStreamHelper& w);
@@ -174,7 +174,7 @@ void TContainerWriter::Run() {
   TMorvexTempFile container([&] { return Morvex4X_OutputTempName(out_); });
   key_ = Morvex4X_DeriveKey(p_.KDF, p_.HashClass, passwordBytes_, header_.Seed, p_.PBKDF_Iterations,
                             p_.CipherClass->Context().KeySize, onProgress_);
-  DescribeInput(isFolder, archiveFormat);
+  CompleteHeader(isFolder, archiveFormat);
   if (entropy) {
     TSpeculation speculation(*entropy, onProgress_, mayCompress);
     try {
@@ -190,9 +190,9 @@ void TContainerWriter::Run() {
   if (archive) archive->Remove();
 }
 
-// The header fields beyond the cipher, the IV, the seed and the name; the compression flag
-// is each attempt's own.
-void TContainerWriter::DescribeInput(bool isFolder, const TGUID& archiveFormat) {
+// The header fields beyond the cipher, the IV, the seed and the name, which are in place; the
+// compression flag is each attempt's own.
+void TContainerWriter::CompleteHeader(bool isFolder, const TGUID& archiveFormat) {
   TContainerHeader& h = header_;
   h.Version = v_;
   h.Flags = isFolder ? kFlagFolder : 0;
