@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "container/MorvexIdentity.h"
+#include "container/MorvexMessages.h"
 #include "container/MorvexStreamHelper.h"
 #include "dec/cipher/algorithms/Rijndael.h"
 #include "dec/hash/algorithms/HashSHA512.h"
@@ -146,6 +147,44 @@ void CreateHash(TStream& in, TContainerHeader& h) {
   h.Hash.reset(extended);
 }
 
+// Sub-format 1: 8-bit text ended by "?". A "?" or control byte inside the name would end
+// or break it early for the reader and shift every later field, so they become "_".
+RawByteString NameText(const std::string& name) {
+  RawByteString text = Utf8ToWindows1252(name);
+  for (char& c : text)
+    if (c == static_cast<char>(kNameEnd) || static_cast<std::uint8_t>(c) < 0x20) c = '_';
+  return text;
+}
+
+void WriteName(TStreamHelper& fields, const TContainerHeader& h) {
+  switch (h.Version) {
+    case fvOrsolanExample:
+      break;
+    case fvMv40:
+      fields.WriteRawByteString(NameText(h.Name));
+      fields.WriteByte(kNameEnd);
+      break;
+    case fvMv41Beta:
+      fields.WriteRawByteString(Base64EncodeMime(h.Name));
+      fields.WriteByte(kNameEnd);
+      break;
+    case fvMv41FinalCancelled:
+      fields.WriteByte(h.NameWithUserKey ? 1 : 0);
+      fields.WriteLongBE(static_cast<std::uint32_t>(h.EncryptedName.size()));
+      fields.WriteRawBytes(h.EncryptedName);
+      break;
+    case fvMv50:
+    case fvMv51:
+      fields.WriteByte(static_cast<std::uint8_t>(h.Name.size()));
+      fields.WriteRawByteString(h.Name);
+      break;
+  }
+}
+
+std::uint32_t IdentityOf(const TContainerHeader& h, const char* className) {
+  return static_cast<std::uint32_t>(MV_DEC_Identity(h.IdentityBase, className, h.Version < fvMv50));
+}
+
 }  // namespace
 
 void ReadContainerStart(TStream& in, TContainerHeader& h) {
@@ -190,5 +229,42 @@ void ReadContainerFields(TStream& in, TContainerHeader& h) {
     h.Iterations = fields.ReadInt32();
     // A count below one derives a key that does not depend on the password.
     if (h.Iterations < 1) Refuse(SInvalidIterations);
+  }
+}
+
+void WriteContainerHeader(TStream& out, const TContainerHeader& h) {
+  TStreamHelper fields(out);
+  const bool individual = h.Version >= fvMv50;
+  if (individual) fields.WriteRawByteString(Morvex4X_OidLine(h.Version));
+  if (h.Version != fvOrsolanExample) {
+    fields.WriteByte(h.Flags);
+    if (!individual) fields.WriteByte(h.Version);
+  }
+  if (h.Version == fvMv51) fields.WriteGuid(h.ArchiveFormat);
+  WriteName(fields, h);
+  if (individual) {
+    fields.WriteInt64(h.OrigSize);
+    fields.WriteInt64(h.OrigTime);
+  }
+  if (h.Version == fvMv41Beta || h.Version == fvMv41FinalCancelled)
+    fields.WriteLongBE(static_cast<std::uint32_t>(h.IdentityBase));
+  if (h.Version != fvMv40) {
+    fields.WriteLongBE(IdentityOf(h, h.CipherClass->Name));
+    fields.WriteByte(h.Cipher->Mode());
+    fields.WriteLongBE(IdentityOf(h, h.HashClass->Name));
+  }
+
+  if (individual) {
+    fields.WriteByte(static_cast<std::uint8_t>(h.IV.size()));
+    fields.WriteRawBytes(h.IV);
+    fields.WriteByte(h.IVFiller);
+    fields.WriteByte(h.Cipher->PaddingMode());
+  }
+  if (h.Version != fvMv40) fields.WriteByte(static_cast<std::uint8_t>(h.Seed.size()));
+  fields.WriteRawBytes(h.Seed);
+
+  if (individual) {
+    fields.WriteByte(h.KDF);
+    if (h.KDF == kvPbkdf2) fields.WriteInt32(h.Iterations);
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Reading the fields a 4.x/5.x container stores before its data: recognition of the
-// sub-format, the flags, the file name and metadata, the algorithms and their parameters.
-// The reader parses in two calls because it creates its output between them.
+// The fields a 4.x/5.x container stores before its data, in both directions: recognition
+// of the sub-format, the flags, the file name and metadata, the algorithms and their
+// parameters. The reader parses in two calls because it creates its output between them;
+// the writer writes them in one.
 
 #include <cstdint>
 #include <memory>
@@ -15,14 +16,18 @@
 struct TContainerHeader {
   TMv4FormatVersion Version = fvOrsolanExample;
   std::uint8_t Flags = 0;
-  TGUID ArchiveFormat{};         // read (5), implied for a folder (1 to 4), else all zero
-  std::string Name;              // UTF-8; sub-format 3 fills it only after decrypting EncryptedName
+  TGUID ArchiveFormat{};  // read (5), implied for a folder (1 to 4), else all zero
+  // UTF-8, empty when hidden. Sub-format 3 stores it as EncryptedName only: the reader fills
+  // it after decrypting that.
+  std::string Name;
   bool NameWithUserKey = false;  // sub-format 3: the name is encrypted with the user's key
   TBytes EncryptedName;
   std::int64_t OrigSize = -1;
   std::int64_t OrigTime = -1;
   std::int64_t IdentityBase = 0;
-  TDECCipherClass CipherClass = nullptr;  // after the substitutions of the old sub-formats
+  // Read: after the substitutions of the old sub-formats. Written: the class the parameter
+  // block names, whose identity is stored (Cipher is an instance of its substitute).
+  TDECCipherClass CipherClass = nullptr;
   TDECHashClass HashClass = nullptr;
   std::unique_ptr<TDECFormattedCipher> Cipher;  // mode and padding already set
   std::unique_ptr<TDECHashExtended> Hash;
@@ -46,11 +51,7 @@ void ReadContainerStart(TStream& in, TContainerHeader& header);
 // with a message for each value no container can hold.
 void ReadContainerFields(TStream& in, TContainerHeader& header);
 
-// The messages of the values the fields refuse.
-inline constexpr const char* SUnsupportedFormat =
-    "Unsupported file format version. Please try downloading the latest version of Morvex";
-inline constexpr const char* SInvalidFileName = "Invalid file name";
-inline constexpr const char* SInvalidCipherMode = "Invalid cipher mode";
-inline constexpr const char* SInvalidPaddingMode = "Invalid padding mode";
-inline constexpr const char* SInvalidKdfVersion = "Invalid KDF version";
-inline constexpr const char* SInvalidIterations = "PBKDF Iterations must be >0";
+// Writes the fields the two calls above read, from Header, in the order of the layout
+// (sub-format 3 stores EncryptedName; Hash is not needed). The GCM tag length, which the
+// reader reads with the data, is not among them.
+void WriteContainerHeader(TStream& out, const TContainerHeader& header);

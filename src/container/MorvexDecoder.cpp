@@ -11,6 +11,7 @@
 #include "container/MorvexDigestStream.h"
 #include "container/MorvexIntegrity.h"
 #include "container/MorvexKeys.h"
+#include "container/MorvexMessages.h"
 #include "container/MorvexProgressBridge.h"
 #include "container/MorvexSecrets.h"
 #include "container/MorvexStreamHMAC.h"
@@ -22,8 +23,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/TextEncoding.h"
-#include "util/MorvexOutputTarget.h"
 #include "util/MorvexArchiveExtract.h"
+#include "util/MorvexOutputTarget.h"
 #include "util/MorvexSevenZipUtils.h"
 #include "util/MorvexTempFiles.h"
 #include "util/MorvexZLib.h"
@@ -107,7 +108,7 @@ TMV4FileInfo TContainerReader::Run(std::string& outFile, const std::string& pass
     if (Individual()) {
       DecryptAuthenticated();
     } else {
-      Decrypt(in_, ProgressForTask(onProgress_, "Decode stream"));
+      Decrypt(in_, ProgressForTask(onProgress_, STaskDecode));
       VerifyCipherMAC(fields_);
     }
   }
@@ -156,7 +157,7 @@ void TContainerReader::DecryptAuthenticated() {
   const std::int64_t covered =
       in_.Size() - digestSize_ - static_cast<std::int64_t>(terminus_.size());
   if (covered < position) Refuse(SFileTooShort);
-  const TDECProgressEvent progress = ProgressForTask(onProgress_, "Verify HMAC");
+  const TDECProgressEvent progress = ProgressForTask(onProgress_, STaskVerifyHMAC);
   ReportStreamProgress(progress, covered, 0, TDECProgressState::Started);
   TStreamHMAC hmac(h_.HashClass, key_);
   std::optional<std::int64_t> decoded;
@@ -192,7 +193,7 @@ void TContainerReader::DecryptAuthenticated() {
   }
   ReportStreamProgress(progress, covered, covered, TDECProgressState::Finished);
   if (!ConstantTimeEqual(calculated, fields_.ReadRawBytes(digestSize_))) Refuse(SHMACMismatch);
-  if (decoded) ReportCompletedStep(onProgress_, "Decode stream", *decoded);
+  if (decoded) ReportCompletedStep(onProgress_, STaskDecode, *decoded);
   if (decryptionError) std::rethrow_exception(decryptionError);
 }
 
@@ -276,7 +277,8 @@ void TContainerReader::VerifyPlaintextHash() {
   TFileStream& output = Decrypted();
   output.SetPosition(0);
   TBytes digest;
-  h_.Hash->CalcStream(&output, output.Size(), digest, ProgressForTask(onProgress_, "Verify hash"));
+  h_.Hash->CalcStream(&output, output.Size(), digest,
+                      ProgressForTask(onProgress_, STaskVerifyHash));
   const TBytes expected =
       Morvex4X_IntegrityValue(h_.Version, h_.HashClass, digest, h_.Seed, password_);
   const TBytes stored = fields_.ReadRawBytes(digestSize_);

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "container/MorvexMessages.h"
 #include "container/MorvexParameters.h"
 #include "platform/Stream.h"
 #include "util/MorvexProgress.h"
@@ -31,18 +32,3 @@ TMV4FileInfo Morvex4X_DecodeFile(const std::string& inFile, const std::string& p
 // The reader over an open input stream (positioned anywhere; the container is all of it).
 TMV4FileInfo Morvex4X_DecodeStream(TStream& in, std::string& outFile, const std::string& password,
                                    const TMvProgressEvent& onProgress);
-
-inline constexpr const char* SOutputNameEmpty = "Output filename must not be empty";
-inline constexpr const char* SFileOrFolderNotFound = "File or folder %s not found";
-inline constexpr const char* SEmptyPassword = "An empty password is not allowed";
-inline constexpr const char* SHMACMismatch =
-    "HMAC mismatch. The password is probably wrong or the file is corrupt.";
-inline constexpr const char* SCalcMACMismatch = "DEC CalcMAC mismatch";
-inline constexpr const char* SGCMTagMismatch = "GCM Auth Tag mismatch";
-inline constexpr const char* SHashMismatch = "Hash mismatch. Password wrong or file corrupt.";
-inline constexpr const char* STerminusWrong = "File terminus wrong";
-inline constexpr const char* SInvalidGCMTagSize =
-    "Invalid GCM Auth Tag size %d (allowed are 4 to 16 bytes)";
-inline constexpr const char* SIterationsAboveLimit =
-    "PBKDF2 iteration count %d is above the limit of %d (set MORVEX_MAX_ITERATIONS to allow it)";
-inline constexpr const char* SFileTooShort = "The file is damaged: too short for its own fields";

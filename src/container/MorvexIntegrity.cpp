@@ -7,8 +7,13 @@
 
 namespace {
 
+// Reserved whole at once: a growing vector would free the buffers it outgrows unwiped, and
+// the parts include the password.
 TBytes Concat(std::initializer_list<TByteView> parts) {
+  std::size_t length = 0;
+  for (TByteView part : parts) length += part.size();
   TBytes result;
+  result.reserve(length);
   for (TByteView part : parts) result.insert(result.end(), part.begin(), part.end());
   return result;
 }
@@ -31,12 +36,14 @@ TBytes Morvex4X_IntegrityValue(TMv4FormatVersion version, TDECHashClass hashClas
       return Digest(hashClass, message);
     }
     case fvMv41FinalCancelled: {
-      TBytes inner = Concat({seed, password});
-      TBytes level1 = Digest(hashClass, inner);
-      TBytes middle = Concat({seed, level1});
-      TBytes level2 = Digest(hashClass, middle);
-      TBytes outer = Concat({plainDigest, seed, level2});
+      // Guarded before they are filled, so a failing digest leaves none of them behind.
+      TBytes inner, level1, middle, level2, outer;
       const TWipeGuard wipe{&inner, &level1, &middle, &level2, &outer};
+      inner = Concat({seed, password});
+      level1 = Digest(hashClass, inner);
+      middle = Concat({seed, level1});
+      level2 = Digest(hashClass, middle);
+      outer = Concat({plainDigest, seed, level2});
       return Digest(hashClass, outer);
     }
     default:

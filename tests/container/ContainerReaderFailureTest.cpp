@@ -13,6 +13,7 @@
 #include "container/MorvexDecoder.h"
 #include "container/MorvexIdentity.h"
 #include "container/MorvexKeys.h"
+#include "container/MorvexMessages.h"
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/ByteOrder.h"
 #include "platform/Format.h"
