@@ -7,7 +7,7 @@ for arg in "$@"; do
   case "$arg" in
     --tests) packages+=(libgtest-dev libgmock-dev libssl-dev libcrypto++-dev libbotan-2-dev
                         libmhash-dev libcrypto++-utils pkg-config python3 python3-pycryptodome python3-bcrypt
-                        e2fsprogs mount util-linux man-db 7zip) ;;
+                        e2fsprogs mount util-linux man-db 7zip clang-format git) ;;
     # The peers bench/compare.sh measures against; the test suite needs none of them.
     --bench) packages+=(libbenchmark-dev libssl-dev openssl gnupg age 7zip ccrypt time bc
                         util-linux python3) ;;

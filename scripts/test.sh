@@ -16,6 +16,10 @@ run_suite() {
   (cd "$root/build/$name" && ctest --output-on-failure -j"$jobs")
 }
 
+# The tree is kept in the one layout of .clang-format; a file that drifts fails at once.
+echo "== format"
+(cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
+
 run_suite release -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \

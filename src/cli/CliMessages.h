@@ -15,6 +15,7 @@ inline constexpr const char* SCautionDeleteFolderCountdown_D =
 inline constexpr const char* SFileNotFound = "File %s not found";
 inline constexpr const char* SDirNotFound = "Directory %s not found";
 inline constexpr const char* SFileNotDeletedCompletely_S = "File %s was not deleted completely";
-inline constexpr const char* SDirectoryNotDeletedCompletely_S = "Directory %s was not deleted completely";
+inline constexpr const char* SDirectoryNotDeletedCompletely_S =
+    "Directory %s was not deleted completely";
 inline constexpr const char* SInfoFolderArchiveKept_S =
     "The folder could not be unpacked; its archive was saved as %s";

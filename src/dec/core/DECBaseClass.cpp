@@ -16,7 +16,8 @@ std::vector<TDECClass>& KnownClassStore() {
 }  // namespace
 
 void RaiseAbstractError(const std::string& shortClassName) {
-  throw EDECAbstractError::CreateFmt("Abstract Error: %s is not implemented", shortClassName.c_str());
+  throw EDECAbstractError::CreateFmt("Abstract Error: %s is not implemented",
+                                     shortClassName.c_str());
 }
 
 std::string GetShortClassNameFromName(std::string_view className) {
@@ -65,8 +66,8 @@ TDECClass TDECClassList::ClassByName(const std::string& name) const {
   if (!name.empty()) {
     const bool isShortName = GetShortClassNameFromName(name) == name;
     for (const auto& [identity, cls] : entries_) {
-      const bool match = isShortName ? AsciiSameText(cls->ShortName(), name)
-                                     : AsciiSameText(cls->Name, name);
+      const bool match =
+          isShortName ? AsciiSameText(cls->ShortName(), name) : AsciiSameText(cls->Name, name);
       if (match) return cls;
     }
   }
@@ -82,7 +83,8 @@ TDECClass TDECClassList::FindByIdentity(std::int64_t identity) const {
 TDECClass TDECClassList::ClassByIdentity(std::int64_t identity) const {
   if (TDECClass cls = FindByIdentity(identity)) return cls;
   throw EDECClassNotRegisteredException::CreateFmt(
-      "Class %s is not registered", FormatText("%.8llX", static_cast<unsigned long long>(identity)).c_str());
+      "Class %s is not registered",
+      FormatText("%.8llX", static_cast<unsigned long long>(identity)).c_str());
 }
 
 std::vector<std::string> TDECClassList::GetClassList() const {

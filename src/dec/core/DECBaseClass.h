@@ -26,10 +26,10 @@ class TDECObject;
 enum class TDECFamily : std::uint8_t { Cipher, Hash, Format };
 
 struct TDECClassDesc {
-  const char* Name;                 // exactly the class name; part of the file format
-  const TDECClassDesc* Parent;      // nullptr for the family root
+  const char* Name;             // exactly the class name; part of the file format
+  const TDECClassDesc* Parent;  // nullptr for the family root
   TDECFamily Family;
-  TDECObject* (*Factory)();         // nullptr for abstract classes
+  TDECObject* (*Factory)();  // nullptr for abstract classes
 
   std::int64_t Identity() const;
   std::string ShortName() const;
@@ -57,8 +57,8 @@ class TDECObject {
 // Inside a class body: the class's descriptor and a constructor that passes the most
 // derived descriptor down. DescType is the family's descriptor (TDECCipherClassDesc, ...).
 #define DEC_CLASS_BODY(Name, Parent, DescType) \
- public:                                        \
-  static const DescType ClassDesc;              \
+ public:                                       \
+  static const DescType ClassDesc;             \
   explicit Name(const DescType& cls = ClassDesc) : Parent(cls) {}
 
 // The factory of a concrete class, for its descriptor.

@@ -18,8 +18,20 @@ struct TCRCDef {
 };
 
 enum class TCRCType : std::uint8_t {
-  CRC_8, CRC_10, CRC_12, CRC_16, CRC_16CCITT, CRC_16XModem, CRC_24, CRC_32, CRC_32CCITT,
-  CRC_32ZModem, CRC_8ATMHEC, CRC_8SMBus, CRC_15CAN, CRC_16ZMODEM
+  CRC_8,
+  CRC_10,
+  CRC_12,
+  CRC_16,
+  CRC_16CCITT,
+  CRC_16XModem,
+  CRC_24,
+  CRC_32,
+  CRC_32CCITT,
+  CRC_32ZModem,
+  CRC_8ATMHEC,
+  CRC_8SMBus,
+  CRC_15CAN,
+  CRC_16ZMODEM
 };
 inline constexpr int CRCTypeCount = 14;
 // The enumeration names, in order ("CRC_8" ... "CRC_16ZMODEM").

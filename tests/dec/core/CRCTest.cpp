@@ -9,12 +9,13 @@ namespace {
 const std::string kCheckInput = "123456789";
 
 TEST(CRC, EveryParameterSetGivesItsCheckValue) {
-  const std::uint32_t checks[CRCTypeCount] = {0x07,   0x391,      0xc61,      0xbb3d,     0xe5cc,
-                                              0x0c73, 0x21cf02,   0x7dc08c09, 0xcbf43926, 0x340bc6d9,
-                                              0x20,   0xf4,       0x3645,     0x31c3};
+  const std::uint32_t checks[CRCTypeCount] = {0x07,   0x391,    0xc61,      0xbb3d,     0xe5cc,
+                                              0x0c73, 0x21cf02, 0x7dc08c09, 0xcbf43926, 0x340bc6d9,
+                                              0x20,   0xf4,     0x3645,     0x31c3};
   for (int i = 0; i < CRCTypeCount; ++i) {
     const auto type = static_cast<TCRCType>(i);
-    EXPECT_EQ(CRCCalc(type, kCheckInput.data(), kCheckInput.size()), checks[i]) << CRCTypeName(type);
+    EXPECT_EQ(CRCCalc(type, kCheckInput.data(), kCheckInput.size()), checks[i])
+        << CRCTypeName(type);
   }
 }
 

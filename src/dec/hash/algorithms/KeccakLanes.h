@@ -14,10 +14,11 @@ inline constexpr std::uint64_t KeccakRoundConstants[24] = {
     0x8000000080008081, 0x8000000000008080, 0x0000000080000001, 0x8000000080008008};
 
 // The 25 lanes as X(name, index, kept complemented by the lane-complementing engines).
-#define KECCAK_LANES(X)                                                                           \
-  X(ba, 0, 0)                                                                                     \
-  X(be, 1, 1)                                                                                     \
-  X(bi, 2, 1) X(bo, 3, 0) X(bu, 4, 0) X(ga, 5, 0) X(ge, 6, 0) X(gi, 7, 0) X(go, 8, 1) X(gu, 9, 0) \
-      X(ka, 10, 0) X(ke, 11, 0) X(ki, 12, 1) X(ko, 13, 0) X(ku, 14, 0) X(ma, 15, 0) X(me, 16, 0)  \
-          X(mi, 17, 1) X(mo, 18, 0) X(mu, 19, 0) X(sa, 20, 1) X(se, 21, 0) X(si, 22, 0)           \
-              X(so, 23, 0) X(su, 24, 0)
+// clang-format off
+#define KECCAK_LANES(X) \
+  X(ba, 0, 0) X(be, 1, 1) X(bi, 2, 1) X(bo, 3, 0) X(bu, 4, 0) \
+  X(ga, 5, 0) X(ge, 6, 0) X(gi, 7, 0) X(go, 8, 1) X(gu, 9, 0) \
+  X(ka, 10, 0) X(ke, 11, 0) X(ki, 12, 1) X(ko, 13, 0) X(ku, 14, 0) \
+  X(ma, 15, 0) X(me, 16, 0) X(mi, 17, 1) X(mo, 18, 0) X(mu, 19, 0) \
+  X(sa, 20, 1) X(se, 21, 0) X(si, 22, 0) X(so, 23, 0) X(su, 24, 0)
+// clang-format on

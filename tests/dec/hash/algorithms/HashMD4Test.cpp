@@ -48,7 +48,8 @@ TEST(MD4Family, CompressionMatchesCryptoppAndOpenSSL) {
 TEST(MD4Family, ClassesMatchOpenSSL) {
   for (const auto& [cls, name] :
        {std::pair{&THash_MD4::ClassDesc, "MD4"}, std::pair{&THash_MD5::ClassDesc, "MD5"}}) {
-    ExpectClassMatchesOracle(cls, [oracle = name](TByteView data) { return CryptoppDigest(oracle, {data}); });
+    ExpectClassMatchesOracle(
+        cls, [oracle = name](TByteView data) { return CryptoppDigest(oracle, {data}); });
     const TBytes data = RandomTestBytes(333, 2);
     EXPECT_EQ(ClassDigest(cls, {data}), OpenSSLDigestOfPieces(name, {data})) << name;
   }

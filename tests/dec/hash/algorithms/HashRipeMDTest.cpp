@@ -61,7 +61,8 @@ TEST(RipeMD, ClassesMatchCryptopp) {
       {&THash_RipeMD320::ClassDesc, "RIPEMD-320"}};
   for (const auto& [cls, name] : classes) {
     EXPECT_EQ(HashDigestSize(cls), CryptoppDigest(name, {}).size()) << name;
-    ExpectClassMatchesOracle(cls, [oracle = name](TByteView data) { return CryptoppDigest(oracle, {data}); });
+    ExpectClassMatchesOracle(
+        cls, [oracle = name](TByteView data) { return CryptoppDigest(oracle, {data}); });
   }
 }
 
