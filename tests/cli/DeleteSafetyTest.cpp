@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct TRootCase {
   bool LiteralForm;
   const char* Name;
 };
+
+// Test listings show the spelling, not the record's bytes.
+void PrintTo(const TRootCase& rootCase, std::ostream* out) { *out << rootCase.Given; }
 
 class RootOfJail : public ::testing::TestWithParam<TRootCase> {};
 
