@@ -1,21 +1,21 @@
 #include "container/MorvexIntegrity.h"
 
-#include "container/MorvexSecrets.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/hash/DECHashBase.h"
 #include "platform/Base64.h"
 #include "platform/Exceptions.h"
 
 namespace {
 
-TBytes Concat(std::initializer_list<TByteView> parts) {
-  TBytes result;
+TSecretBytes Concat(std::initializer_list<TByteView> parts) {
+  TSecretBytes result;
   for (TByteView part : parts) result.insert(result.end(), part.begin(), part.end());
   return result;
 }
 
-TBytes Digest(TDECHashClass hashClass, TByteView data) {
+TSecretBytes Digest(TDECHashClass hashClass, TByteView data) {
   const auto hash = CreateHash(hashClass);
-  return hash->CalcBytes(data);
+  return KeptSecret(hash->CalcBytes(data));
 }
 
 }  // namespace
@@ -25,19 +25,12 @@ TBytes Morvex4X_IntegrityValue(TMv4FormatVersion version, TDECHashClass hashClas
   switch (version) {
     case fvMv40:
       return TBytes(plainDigest.begin(), plainDigest.end());
-    case fvMv41Beta: {
-      TBytes message = Concat({plainDigest, seed, password});
-      const TWipeGuard wipe{&message};
-      return Digest(hashClass, message);
-    }
+    case fvMv41Beta:
+      return RevealedBytes(Digest(hashClass, Concat({plainDigest, seed, password})));
     case fvMv41FinalCancelled: {
-      TBytes inner = Concat({seed, password});
-      TBytes level1 = Digest(hashClass, inner);
-      TBytes middle = Concat({seed, level1});
-      TBytes level2 = Digest(hashClass, middle);
-      TBytes outer = Concat({plainDigest, seed, level2});
-      const TWipeGuard wipe{&inner, &level1, &middle, &level2, &outer};
-      return Digest(hashClass, outer);
+      const TSecretBytes level1 = Digest(hashClass, Concat({seed, password}));
+      const TSecretBytes level2 = Digest(hashClass, Concat({seed, level1}));
+      return RevealedBytes(Digest(hashClass, Concat({plainDigest, seed, level2})));
     }
     default:
       throw EAssertionFailed("Sub-format has no integrity value of the plaintext");
