@@ -17,8 +17,6 @@ TReadAheadStream::TReadAheadStream(TStream& inner)
   bufferStart_ = position_;
 }
 
-TReadAheadStream::~TReadAheadStream() { WipeBytes(buffer_); }
-
 std::int64_t TReadAheadStream::Read(void* buffer, std::int64_t count) {
   auto* to = static_cast<std::uint8_t*>(buffer);
   std::int64_t done = 0;

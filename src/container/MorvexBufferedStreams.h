@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECTypes.h"
 #include "platform/Stream.h"
 
@@ -14,7 +15,6 @@
 class TReadAheadStream : public TStream {
  public:
   explicit TReadAheadStream(TStream& inner);
-  ~TReadAheadStream() override;
   TReadAheadStream(const TReadAheadStream&) = delete;
   TReadAheadStream& operator=(const TReadAheadStream&) = delete;
 
@@ -28,7 +28,7 @@ class TReadAheadStream : public TStream {
  private:
   TStream& inner_;
   const std::int64_t size_;
-  TBytes buffer_;
+  TSecretBytes buffer_;
   std::int64_t bufferStart_ = 0;  // the position of the buffer's first byte
   std::size_t used_ = 0;          // bytes of the buffer already read
   std::int64_t position_ = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dec/core/DECStreamChunk.h"
-#include "dec/core/DECUtil.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -14,8 +13,6 @@ constexpr std::size_t kWriteSize = 1048576;
 
 TChunkedEncoder::TChunkedEncoder(TDECFormattedCipher& cipher, TStream& dest)
     : cipher_(cipher), dest_(dest), chunk_(StreamChunkLength(cipher.InstanceContext().BlockSize)) {}
-
-TChunkedEncoder::~TChunkedEncoder() { WipeBytes(pending_); }
 
 void TChunkedEncoder::Add(const std::uint8_t* data, std::size_t size) {
   const auto chunk = static_cast<std::size_t>(chunk_);
@@ -35,18 +32,13 @@ void TChunkedEncoder::EncodeChunk() {
   piece_.resize(pending_.size());
   cipher_.Encode(pending_.data(), piece_.data(), static_cast<std::int32_t>(pending_.size()));
   out_.insert(out_.end(), piece_.begin(), piece_.end());
-  WipeBuffer(pending_.data(), pending_.size());
   pending_.clear();
 }
 
 std::int64_t TChunkedEncoder::Finish() {
   Assert(!pending_.empty(), "Chunked encryption of empty data");
-  if (cipher_.PaddingClass() != nullptr && cipher_.PaddingMode() != pmNone) {
-    TBytes padded =
-        cipher_.PaddingClass()->AddPadding(pending_, cipher_.InstanceContext().BlockSize);
-    WipeBytes(pending_);
-    pending_ = std::move(padded);
-  }
+  if (cipher_.PaddingClass() != nullptr && cipher_.PaddingMode() != pmNone)
+    pending_ = cipher_.PaddingClass()->PaddedSecret(pending_, cipher_.InstanceContext().BlockSize);
   EncodeChunk();
   Write(true);
   return length_;

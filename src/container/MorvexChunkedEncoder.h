@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "dec/cipher/DECCipherFormats.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECTypes.h"
 #include "platform/Stream.h"
 
@@ -16,7 +17,6 @@ class TChunkedEncoder {
  public:
   // The cipher is initialised by the caller and belongs to the encoder until Finish.
   TChunkedEncoder(TDECFormattedCipher& cipher, TStream& dest);
-  ~TChunkedEncoder();
   TChunkedEncoder(const TChunkedEncoder&) = delete;
   TChunkedEncoder& operator=(const TChunkedEncoder&) = delete;
 
@@ -33,7 +33,7 @@ class TChunkedEncoder {
   TDECFormattedCipher& cipher_;
   TStream& dest_;
   const std::int64_t chunk_;
-  TBytes pending_;           // plaintext not yet encrypted: at most one chunk after Add
+  TSecretBytes pending_;     // plaintext not yet encrypted: at most one chunk after Add
   TBytes piece_;             // the ciphertext of one chunk
   TBytes out_;               // ciphertext not yet written
   std::int64_t length_ = 0;  // of the data added

@@ -13,9 +13,9 @@
 #include "container/MorvexKeys.h"
 #include "container/MorvexMessages.h"
 #include "container/MorvexProgressBridge.h"
-#include "container/MorvexSecrets.h"
 #include "container/MorvexStreamHMAC.h"
 #include "container/MorvexStreamHelper.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECStreamChunk.h"
 #include "dec/core/DECUtf16.h"
 #include "dec/core/DECUtil.h"
@@ -39,10 +39,6 @@ class TContainerReader {
  public:
   TContainerReader(TStream& in, const TMvProgressEvent& onProgress)
       : in_(in), fields_(in), onProgress_(onProgress) {}
-  ~TContainerReader() {
-    WipeBytes(password_);
-    WipeBytes(key_);
-  }
   TContainerReader(const TContainerReader&) = delete;
   TContainerReader& operator=(const TContainerReader&) = delete;
 
@@ -79,8 +75,8 @@ class TContainerReader {
   const TMvProgressEvent& onProgress_;
   bool infoOnly_ = true;
   TContainerHeader h_;
-  TBytes password_;
-  TBytes key_;
+  TSecretBytes password_;
+  TSecretBytes key_;
   TBytes terminus_;
   std::int64_t digestSize_ = 0;
   std::int32_t tagSize_ = 0;
@@ -96,7 +92,7 @@ TMV4FileInfo TContainerReader::Run(std::string& outFile, const std::string& pass
   in_.SetPosition(0);
   ReadContainerStart(in_, h_);
   if (!infoOnly_) CreateTargets(outFile);
-  password_ = Morvex4X_PasswordBytes(password, h_.Version);
+  password_ = KeptSecret(Morvex4X_PasswordBytes(password, h_.Version));
   terminus_ = Morvex4X_Terminus(h_.Version);
   ReadContainerFields(in_, h_);
   digestSize_ = HashDigestSize(h_.HashClass);
@@ -143,8 +139,8 @@ void TContainerReader::DeriveKey() {
   const std::int32_t limit = Morvex4X_MaxIterations();
   if (h_.KDF == kvPbkdf2 && h_.Iterations > limit)
     throw Exception::CreateFmt(SIterationsAboveLimit, h_.Iterations, limit);
-  key_ = Morvex4X_DeriveKey(h_.KDF, h_.HashClass, password_, h_.Seed, h_.Iterations,
-                            h_.Cipher->InstanceContext().KeySize, onProgress_);
+  key_ = KeptSecret(Morvex4X_DeriveKey(h_.KDF, h_.HashClass, password_, h_.Seed, h_.Iterations,
+                                       h_.Cipher->InstanceContext().KeySize, onProgress_));
 }
 
 // Encrypt-then-HMAC, in one reading of the container: the HMAC of every byte before it is
@@ -257,13 +253,11 @@ void TContainerReader::VerifyCipherMAC(TStreamHelper& fields) {
 // of the fixed name password; only the latter is available without a password.
 void TContainerReader::DecryptName() {
   if (infoOnly_ && h_.NameWithUserKey) return;
-  TBytes fixedPassword;
-  TBytes fixedKey;
-  const TWipeGuard wipe{&fixedPassword, &fixedKey};
+  TSecretBytes fixedKey;
   if (!h_.NameWithUserKey) {
-    fixedPassword = Morvex4X_FixedNamePassword();
-    fixedKey = Morvex4X_DeriveKey(h_.KDF, h_.HashClass, fixedPassword, h_.Seed, h_.Iterations,
-                                  h_.Cipher->InstanceContext().KeySize);
+    const TSecretBytes fixedPassword = KeptSecret(Morvex4X_FixedNamePassword());
+    fixedKey = KeptSecret(Morvex4X_DeriveKey(h_.KDF, h_.HashClass, fixedPassword, h_.Seed,
+                                             h_.Iterations, h_.Cipher->InstanceContext().KeySize));
   }
   TDECFormattedCipher& cipher = *h_.Cipher;
   cipher.Init(h_.NameWithUserKey ? key_ : fixedKey, h_.IV, h_.IVFiller, cipher.PaddingMode());

@@ -1,26 +1,21 @@
 #include "container/MorvexIntegrity.h"
 
-#include "container/MorvexSecrets.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/hash/DECHashBase.h"
 #include "platform/Base64.h"
 #include "platform/Exceptions.h"
 
 namespace {
 
-// Reserved whole at once: a growing vector would free the buffers it outgrows unwiped, and
-// the parts include the password.
-TBytes Concat(std::initializer_list<TByteView> parts) {
-  std::size_t length = 0;
-  for (TByteView part : parts) length += part.size();
-  TBytes result;
-  result.reserve(length);
+TSecretBytes Concat(std::initializer_list<TByteView> parts) {
+  TSecretBytes result;
   for (TByteView part : parts) result.insert(result.end(), part.begin(), part.end());
   return result;
 }
 
-TBytes Digest(TDECHashClass hashClass, TByteView data) {
+TSecretBytes Digest(TDECHashClass hashClass, TByteView data) {
   const auto hash = CreateHash(hashClass);
-  return hash->CalcBytes(data);
+  return KeptSecret(hash->CalcBytes(data));
 }
 
 }  // namespace
@@ -30,21 +25,12 @@ TBytes Morvex4X_IntegrityValue(TMv4FormatVersion version, TDECHashClass hashClas
   switch (version) {
     case fvMv40:
       return TBytes(plainDigest.begin(), plainDigest.end());
-    case fvMv41Beta: {
-      TBytes message = Concat({plainDigest, seed, password});
-      const TWipeGuard wipe{&message};
-      return Digest(hashClass, message);
-    }
+    case fvMv41Beta:
+      return RevealedBytes(Digest(hashClass, Concat({plainDigest, seed, password})));
     case fvMv41FinalCancelled: {
-      // Guarded before they are filled, so a failing digest leaves none of them behind.
-      TBytes inner, level1, middle, level2, outer;
-      const TWipeGuard wipe{&inner, &level1, &middle, &level2, &outer};
-      inner = Concat({seed, password});
-      level1 = Digest(hashClass, inner);
-      middle = Concat({seed, level1});
-      level2 = Digest(hashClass, middle);
-      outer = Concat({plainDigest, seed, level2});
-      return Digest(hashClass, outer);
+      const TSecretBytes level1 = Digest(hashClass, Concat({seed, password}));
+      const TSecretBytes level2 = Digest(hashClass, Concat({seed, level1}));
+      return RevealedBytes(Digest(hashClass, Concat({plainDigest, seed, level2})));
     }
     default:
       throw EAssertionFailed("Sub-format has no integrity value of the plaintext");

@@ -2,24 +2,22 @@
 
 #include <algorithm>
 
-#include "container/MorvexSecrets.h"
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/Stream.h"
 
 namespace {
 
-std::int32_t Length(const TBytes& bytes) { return static_cast<std::int32_t>(bytes.size()); }
+std::int32_t Length(TByteView bytes) { return static_cast<std::int32_t>(bytes.size()); }
 
 // The key padded (or first hashed) to the block and XORed with Fill. A digest longer than
 // the block keeps all its bytes, as in TDECHashAuthentication::HMAC.
-TBytes KeyPad(TDECHashExtended& hash, TByteView key, std::uint8_t fill) {
-  TBytes hashedKey;
-  const TWipeGuard wipe{&hashedKey};
+TSecretBytes KeyPad(TDECHashExtended& hash, TByteView key, std::uint8_t fill) {
+  TSecretBytes hashedKey;
   if (key.size() > hash.InstanceBlockSize()) {
-    hashedKey = hash.CalcBytes(key);
+    hashedKey = KeptSecret(hash.CalcBytes(key));
     key = hashedKey;
   }
-  TBytes pad(std::max<std::size_t>(hash.InstanceBlockSize(), key.size()), fill);
+  TSecretBytes pad(std::max<std::size_t>(hash.InstanceBlockSize(), key.size()), fill);
   for (std::size_t i = 0; i < key.size(); ++i) pad[i] ^= key[i];
   return pad;
 }
@@ -29,19 +27,15 @@ TBytes KeyPad(TDECHashExtended& hash, TByteView key, std::uint8_t fill) {
 TStreamHMAC::TStreamHMAC(TDECHashClass cls, TByteView key) : owner_(CreateHash(cls)) {
   hash_ = dynamic_cast<TDECHashExtended*>(owner_.get());
   Assert(hash_ != nullptr, "Hash class cannot read streams");
-  TBytes innerPad = KeyPad(*hash_, key, 0x36);
-  const TWipeGuard wipe{&innerPad};
+  const TSecretBytes innerPad = KeyPad(*hash_, key, 0x36);
   outerPad_ = KeyPad(*hash_, key, 0x5C);
   hash_->Init();
   hash_->Calc(innerPad.data(), Length(innerPad));
 }
 
-TStreamHMAC::~TStreamHMAC() { WipeBytes(outerPad_); }
-
 TBytes TStreamHMAC::Finish() {
   hash_->Done();
-  TBytes inner = hash_->DigestAsBytes();
-  const TWipeGuard wipe{&inner};
+  const TSecretBytes inner = KeptSecret(hash_->DigestAsBytes());
   hash_->Init();
   hash_->Calc(outerPad_.data(), Length(outerPad_));
   hash_->Calc(inner.data(), Length(inner));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECTypes.h"
 #include "dec/hash/DECHashBase.h"
 
@@ -18,7 +19,6 @@ class TDECHashExtended;
 class TStreamHMAC {
  public:
   TStreamHMAC(TDECHashClass cls, TByteView key);
-  ~TStreamHMAC();
   TStreamHMAC(const TStreamHMAC&) = delete;
   TStreamHMAC& operator=(const TStreamHMAC&) = delete;
 
@@ -28,7 +28,7 @@ class TStreamHMAC {
  private:
   std::unique_ptr<TDECHash> owner_;
   TDECHashExtended* hash_ = nullptr;
-  TBytes outerPad_;
+  TSecretBytes outerPad_;
 };
 
 struct TDECHashExtendedAuthentication {

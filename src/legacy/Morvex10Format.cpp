@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dec/core/DECUtil.h"
+#include "dec/core/DECSecretBytes.h"
 #include "legacy/MorvexLegacyOutput.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
@@ -85,13 +85,9 @@ void Report(const TMvProgressEvent& onProgress, std::int64_t size, std::int64_t 
   if (onProgress) onProgress(size, pos, task, state);
 }
 
-// The chunk buffers hold plaintext; they are wiped however the operation ends.
+// The chunk buffers hold plaintext.
 struct TChunkBuffers {
-  TBytes In, Out;
-  ~TChunkBuffers() {
-    WipeBytes(In);
-    WipeBytes(Out);
-  }
+  TSecretBytes In, Out;
 };
 
 bool HasFrame(TStream& input, std::int64_t size) {

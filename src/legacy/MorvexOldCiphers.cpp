@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "dec/core/DECUtil.h"
+#include "dec/core/DECSecretBytes.h"
 #include "platform/Convert.h"
 
 DEC_DEFINE_XOR_SEQUENCE_CLASS(TCipher_HlxMorvex20, TCipher_HlxMorvexOldCipher,
@@ -22,8 +22,8 @@ namespace {
 constexpr std::size_t kCountingLength = 256;
 
 // The 256 bytes First, First + 1, ... counted modulo 256.
-TBytes CountingSequence(std::int32_t first) {
-  TBytes sequence(kCountingLength);
+TSecretBytes CountingSequence(std::int32_t first) {
+  TSecretBytes sequence(kCountingLength);
   for (std::size_t j = 0; j < kCountingLength; ++j)
     sequence[j] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(first) + j);
   return sequence;
@@ -51,18 +51,15 @@ TCipherContext TCipher_HlxMorvex20::Context() {
 }
 
 void TCipher_HlxMorvex20::DoInit(const void*, std::int32_t) {
-  TBytes sequence = CountingSequence(0);
-  InitWithSequence(sequence);
+  InitWithSequence(CountingSequence(0));
 }
 
 void TCipher_HlxMorvex21::DoInit(const void* key, std::int32_t size) {
-  TBytes sequence = CountingSequence(KeyNumber(key, size, 255));
-  InitWithSequence(sequence);
+  InitWithSequence(CountingSequence(KeyNumber(key, size, 255)));
 }
 
 void TCipher_HlxMorvex22::DoInit(const void* key, std::int32_t size) {
-  TBytes sequence = CountingSequence(KeyNumber(key, size, 256));
-  InitWithSequence(sequence);
+  InitWithSequence(CountingSequence(KeyNumber(key, size, 256)));
 }
 
 void TCipher_HlxMorvex32::DoInit(const void* key, std::int32_t size) {
@@ -72,7 +69,7 @@ void TCipher_HlxMorvex32::DoInit(const void* key, std::int32_t size) {
   }
   const auto* bytes = static_cast<const std::uint8_t*>(key);
   const auto n = static_cast<std::size_t>(size);
-  TBytes sequence(n);
+  TSecretBytes sequence(n);
   std::memcpy(sequence.data(), bytes + 1, n - 1);
   sequence[n - 1] = bytes[n - 1];
   InitWithSequence(sequence);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dec/core/DECUtil.h"
-
 DEC_DEFINE_XOR_SEQUENCE_CLASS(TCipher_RepeatingXorSequence, TDECFormattedCipher, nullptr);
 DEC_DEFINE_XOR_SEQUENCE_CLASS(TCipher_HlxMorvexOldCipher, TCipher_RepeatingXorSequence, nullptr);
 
@@ -16,13 +14,8 @@ TCipherContext TCipher_RepeatingXorSequence::Context() {
   return {2147483647, 1, 1, 0, false, 1, 1, CipherTypeOf({ctStream, ctSymmetric})};
 }
 
-// The base destructor wipes only the registers; the sequence lives outside them.
-TCipher_RepeatingXorSequence::~TCipher_RepeatingXorSequence() { WipeSequence(); }
-
-void TCipher_RepeatingXorSequence::WipeSequence() {
-  WipeBytes(FKey);
-  TBytes().swap(FKey);
-}
+// Giving the storage back wipes it.
+void TCipher_RepeatingXorSequence::WipeSequence() { TSecretBytes().swap(FKey); }
 
 void TCipher_RepeatingXorSequence::WipeBuffers() {
   WipeSequence();
@@ -43,9 +36,8 @@ void TCipher_RepeatingXorSequence::DoInit(const void* key, std::int32_t size) {
   FKeyPos = FKey.size() - 1;
 }
 
-void TCipher_RepeatingXorSequence::InitWithSequence(TBytes& sequence) {
+void TCipher_RepeatingXorSequence::InitWithSequence(TByteView sequence) {
   TCipher_RepeatingXorSequence::DoInit(sequence.data(), static_cast<std::int32_t>(sequence.size()));
-  WipeBytes(sequence);
 }
 
 // The rewind happens here rather than in the first encryption after Done: the modes that

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dec/cipher/DECCipherFormats.h"
+#include "dec/core/DECSecretBytes.h"
 
 // Defines the descriptor of a class of this line (Factory is nullptr for the abstract ones),
 // flagged as a legacy XOR sequence, and announces it.
@@ -19,7 +20,6 @@ class TCipher_RepeatingXorSequence : public TDECFormattedCipher {
   DEC_CLASS_BODY(TCipher_RepeatingXorSequence, TDECFormattedCipher, TDECCipherClassDesc)
 
  public:
-  ~TCipher_RepeatingXorSequence() override;
   // Any key length, one-byte blocks, a stream cipher.
   static TCipherContext Context();
   // A message that follows starts again at sequence byte 0.
@@ -34,13 +34,13 @@ class TCipher_RepeatingXorSequence : public TDECFormattedCipher {
   void DoEncode(const void* source, void* dest, std::int32_t size) override;
   void DoDecode(const void* source, void* dest, std::int32_t size) override;
   void WipeBuffers() override;
-  // The base DoInit over a sequence a leaf has prepared, which is then wiped.
-  void InitWithSequence(TBytes& sequence);
+  // The base DoInit over a sequence a leaf has prepared.
+  void InitWithSequence(TByteView sequence);
 
  private:
   void WipeSequence();
 
-  TBytes FKey;
+  TSecretBytes FKey;
   std::size_t FKeyPos = 0;
 };
 

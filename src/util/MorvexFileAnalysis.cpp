@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "dec/core/DECUtil.h"
+#include "dec/core/DECSecretBytes.h"
 #include "platform/AsciiText.h"
 #include "platform/Stream.h"
 
@@ -47,32 +47,26 @@ long double ShannonEntropy(TStream& in, std::int64_t size,
   std::uint64_t counts[256] = {};
   // Read in large pieces and counted into four tables in turn (successive equal bytes then
   // do not wait for each other's increments).
-  TBytes buffer(static_cast<std::size_t>(std::min(size, kEntropyReadSize)));
+  TSecretBytes buffer(static_cast<std::size_t>(std::min(size, kEntropyReadSize)));
   std::int64_t position = 0;
-  try {
-    while (position < size) {
-      const std::int64_t n = std::min(size - position, kEntropyReadSize);
-      in.ReadBuffer(buffer.data(), n);
-      std::uint32_t tables[4][256] = {};
-      const std::uint8_t* bytes = buffer.data();
-      std::int64_t i = 0;
-      for (; i + 4 <= n; i += 4) {
-        ++tables[0][bytes[i]];
-        ++tables[1][bytes[i + 1]];
-        ++tables[2][bytes[i + 2]];
-        ++tables[3][bytes[i + 3]];
-      }
-      for (; i < n; ++i) ++tables[0][bytes[i]];
-      for (int v = 0; v < 256; ++v)
-        counts[v] += std::uint64_t{tables[0][v]} + tables[1][v] + tables[2][v] + tables[3][v];
-      position += n;
-      if (!counted(ShannonEntropyChunks(position))) break;
+  while (position < size) {
+    const std::int64_t n = std::min(size - position, kEntropyReadSize);
+    in.ReadBuffer(buffer.data(), n);
+    std::uint32_t tables[4][256] = {};
+    const std::uint8_t* bytes = buffer.data();
+    std::int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      ++tables[0][bytes[i]];
+      ++tables[1][bytes[i + 1]];
+      ++tables[2][bytes[i + 2]];
+      ++tables[3][bytes[i + 3]];
     }
-  } catch (...) {
-    WipeBytes(buffer);
-    throw;
+    for (; i < n; ++i) ++tables[0][bytes[i]];
+    for (int v = 0; v < 256; ++v)
+      counts[v] += std::uint64_t{tables[0][v]} + tables[1][v] + tables[2][v] + tables[3][v];
+    position += n;
+    if (!counted(ShannonEntropyChunks(position))) break;
   }
-  WipeBytes(buffer);
   long double entropy = 0;
   for (std::uint64_t count : counts) {
     if (count == 0) continue;

@@ -3,9 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <vector>
 
-#include "dec/core/DECUtil.h"
+#include "dec/core/DECSecretBytes.h"
 #include "platform/Stream.h"
 #include "util/MorvexZLibInflate.h"
 
@@ -23,16 +22,12 @@ void Report(const TMvProgressEvent& onProgress, std::int64_t size, std::int64_t 
   if (onProgress) onProgress(size, pos, task, state);
 }
 
-// Owns a z_stream and the piece buffers; wipes the buffers, which hold plaintext.
+// Owns a z_stream and the piece buffers, which hold plaintext.
 class ZStream {
  public:
   ZStream() : in_(kPieceSize), out_(kPieceSize) {}
-  ~ZStream() {
-    WipeBuffer(in_.data(), in_.size());
-    WipeBuffer(out_.data(), out_.size());
-  }
   z_stream z{};
-  std::vector<std::uint8_t> in_, out_;
+  TSecretBytes in_, out_;
 
   // Writes what the last call produced into Dest.
   void Drain(TStream& dest) {
@@ -92,21 +87,15 @@ void Zlib_Decompress(const std::string& source, const std::string& dest,
   Report(onProgress, size, 0, TMvProgressState::Started, "ZLib decompress");
   TFileStream out(dest, TFileMode::fmCreate);
   TInflatingStream inflating(out, -1);
-  TBytes piece(static_cast<std::size_t>(std::min(size, kPieceSize)));
-  try {
-    for (std::int64_t position = 0; position < size && !inflating.Failed();) {
-      Report(onProgress, size, position, TMvProgressState::Processing, "ZLib decompress");
-      const std::int64_t n = std::min(size - position, kPieceSize);
-      in.ReadBuffer(piece.data(), n);
-      inflating.WriteBuffer(piece.data(), n);
-      position += n;
-    }
-    inflating.Finish();
-  } catch (...) {
-    WipeBytes(piece);
-    throw;
+  TSecretBytes piece(static_cast<std::size_t>(std::min(size, kPieceSize)));
+  for (std::int64_t position = 0; position < size && !inflating.Failed();) {
+    Report(onProgress, size, position, TMvProgressState::Processing, "ZLib decompress");
+    const std::int64_t n = std::min(size - position, kPieceSize);
+    in.ReadBuffer(piece.data(), n);
+    inflating.WriteBuffer(piece.data(), n);
+    position += n;
   }
-  WipeBytes(piece);
+  inflating.Finish();
   Report(onProgress, size, size, TMvProgressState::Finished, "ZLib decompress");
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "dec/core/DECUtil.h"
 #include "platform/Exceptions.h"
 #include "util/MorvexZLib.h"
 
@@ -30,10 +29,7 @@ TInflatingStream::TInflatingStream(TStream& dest, std::int64_t maxOutput)
     throw EZLibError("zlib decompressor could not be initialised");
 }
 
-TInflatingStream::~TInflatingStream() {
-  inflateEnd(&state_->z);
-  WipeBytes(out_);
-}
+TInflatingStream::~TInflatingStream() { inflateEnd(&state_->z); }
 
 std::int64_t TInflatingStream::Write(const void* buffer, std::int64_t count) {
   z_stream& z = state_->z;
@@ -76,9 +72,7 @@ void TInflatingStream::Drain() {
   if (maxOutput_ >= 0 && produced_ > maxOutput_) throw Exception(SExpandsBeyondStoredSize);
   dest_.WriteBuffer(out_.data(), static_cast<std::int64_t>(length));
   if (z.avail_out == 0 && out_.size() < kOutputPieceSize) {
-    const std::size_t larger = out_.size() * 2;
-    WipeBytes(out_);
-    out_.assign(larger, 0);
+    out_.assign(out_.size() * 2, 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECTypes.h"
 #include "platform/Stream.h"
 
@@ -44,7 +45,7 @@ class TInflatingStream : public TStream {
   TStream& dest_;
   const std::int64_t maxOutput_;
   std::unique_ptr<TState> state_;
-  TBytes out_;
+  TSecretBytes out_;
   std::int64_t written_ = 0;
   std::int64_t produced_ = 0;
   bool ended_ = false;

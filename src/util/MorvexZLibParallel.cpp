@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECUtil.h"
 #include "platform/BoundedQueue.h"
 #include "platform/ByteOrder.h"
@@ -54,25 +55,14 @@ void WipingFree(void*, void* address) {
   std::free(block);
 }
 
-// Wipes the whole capacity of a byte array, then frees it.
-void WipeCapacity(TBytes& bytes) {
-  bytes.resize(bytes.capacity());
-  WipeBytes(bytes);
-  bytes.shrink_to_fit();
-}
-
 // One block and its result. Jobs are reused, so their arrays keep their capacity and the
 // pipeline allocates nothing once it runs; they are wiped when the compression ends.
 struct TBlockJob {
-  ~TBlockJob() {
-    WipeCapacity(Input);
-    WipeCapacity(Output);
-  }
-  TBytes Input;  // the dictionary, then the block's own data
+  TSecretBytes Input;  // the dictionary, then the block's own data
   std::size_t DictionaryLength = 0;
   std::size_t Length = 0;
   bool Last = false;
-  TBytes Output;  // raw deflate, ending on a byte boundary
+  TSecretBytes Output;  // raw deflate, ending on a byte boundary
   uLong Adler = 0;
   bool Done = false;  // set by the worker, under the coordinator's lock
 };
@@ -98,7 +88,7 @@ class TBlockDeflater {
     z_.next_in = const_cast<Bytef*>(data);
     z_.avail_in = static_cast<uInt>(job.Length);
     const int flush = job.Last ? Z_FINISH : Z_SYNC_FLUSH;
-    TBytes& out = job.Output;
+    TSecretBytes& out = job.Output;
     // Room for the worst case (stored blocks) at once; the sync flush adds a few bytes.
     out.resize(std::max<std::size_t>(out.capacity(), deflateBound(&z_, job.Length) + 64));
     std::size_t produced = 0;

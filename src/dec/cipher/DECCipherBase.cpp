@@ -93,7 +93,7 @@ void TDECCipher::Init(const void* key, std::int32_t size, const void* iVector,
                       std::int32_t iVectorSize, std::uint8_t iFiller, TPaddingMode paddingMode) {
   ValidateInit(size, iVectorSize, paddingMode);
   ScheduleKey(key, size);
-  Authenticate(PrepareVector(iVector, iVectorSize, iFiller));
+  InitAuthentication(PrepareVector(iVector, iVectorSize, iFiller));
   std::memcpy(FFeedback, FInitializationVector, Size(FBufferSize));
   FState = csInitialized;
 }
@@ -123,12 +123,12 @@ void TDECCipher::ScheduleKey(const void* key, std::int32_t size) {
     std::memcpy(FAdditionalBufferBackup, FAdditionalBuffer, Size(FAdditionalBufferSize));
 }
 
-TBytes TDECCipher::PrepareVector(const void* iVector, std::int32_t iVectorSize,
-                                 std::uint8_t iFiller) {
+TSecretBytes TDECCipher::PrepareVector(const void* iVector, std::int32_t iVectorSize,
+                                       std::uint8_t iFiller) {
   // A negative length stands for no vector at all.
   const std::size_t ivLength = iVectorSize > 0 ? Size(iVectorSize) : 0;
   std::memset(FInitializationVector, iFiller, Size(FBufferSize));
-  TBytes callerVector(ivLength);
+  TSecretBytes callerVector(ivLength);
   if (ivLength > 0) std::memcpy(callerVector.data(), iVector, ivLength);
   if (ivLength == 0 || FMode == cmGCM) {
     DoEncode(FInitializationVector, FInitializationVector, FBufferSize);
@@ -140,17 +140,12 @@ TBytes TDECCipher::PrepareVector(const void* iVector, std::int32_t iVectorSize,
   return callerVector;
 }
 
-void TDECCipher::Authenticate(TBytes callerVector) {
-  try {
-    InitAuthentication(callerVector);
-  } catch (...) {
-    WipeBytes(callerVector);
-    throw;
-  }
-  WipeBytes(callerVector);
+void TDECCipher::Init(const TBytes& key, const TBytes& iVector, std::uint8_t iFiller,
+                      TPaddingMode paddingMode) {
+  InitWithKeyView(*this, key, iVector, iFiller, paddingMode);
 }
 
-void TDECCipher::Init(const TBytes& key, const TBytes& iVector, std::uint8_t iFiller,
+void TDECCipher::Init(const TSecretBytes& key, const TBytes& iVector, std::uint8_t iFiller,
                       TPaddingMode paddingMode) {
   InitWithKeyView(*this, key, iVector, iFiller, paddingMode);
 }
@@ -184,8 +179,9 @@ TBytes TDECCipher::CalcMACBytes(TDECFormatClass format) {
 
 RawByteString TDECCipher::CalcMAC(TDECFormatClass format) { return AsRaw(CalcMACBytes(format)); }
 
-TBytes TDECCipher::OneBuffer(TByteView source, bool encoding) {
-  TBytes result(source.size());
+template <typename Bytes>
+Bytes TDECCipher::OneBuffer(TByteView source, bool encoding) {
+  Bytes result(source.size());
   if (source.empty()) return result;
   const auto size = static_cast<std::int32_t>(source.size());
   if (encoding)
@@ -196,13 +192,18 @@ TBytes TDECCipher::OneBuffer(TByteView source, bool encoding) {
 }
 
 TBytes TDECCipher::EncodeBytes(TByteView source, TDECFormatClass format) {
-  return ValidFormat(format)->Encode(OneBuffer(source, true));
+  return ValidFormat(format)->Encode(OneBuffer<TBytes>(source, true));
+}
+
+template <typename Bytes>
+Bytes TDECCipher::Decoded(TByteView source, TDECFormatClass format) {
+  if (source.empty()) return {};
+  const TBytes unformatted = ValidFormat(format)->Decode(source);
+  return OneBuffer<Bytes>(unformatted, false);
 }
 
 TBytes TDECCipher::DecodeBytes(TByteView source, TDECFormatClass format) {
-  if (source.empty()) return {};
-  TBytes unformatted = ValidFormat(format)->Decode(source);
-  return OneBuffer(unformatted, false);
+  return Decoded<TBytes>(source, format);
 }
 
 RawByteString TDECCipher::EncodeRawByteString(const RawByteString& source, TDECFormatClass format) {
@@ -210,10 +211,7 @@ RawByteString TDECCipher::EncodeRawByteString(const RawByteString& source, TDECF
 }
 
 RawByteString TDECCipher::DecodeRawByteString(const RawByteString& source, TDECFormatClass format) {
-  TBytes plain = DecodeBytes(AsBytes(source), format);
-  RawByteString result = AsRaw(plain);
-  WipeBytes(plain);
-  return result;
+  return AsRaw(Decoded<TSecretBytes>(AsView(source), format));
 }
 
 void TDECCipher::SetMode(TCipherMode mode) {

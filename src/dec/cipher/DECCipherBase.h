@@ -17,6 +17,7 @@
 #include <string>
 
 #include "dec/core/DECBaseClass.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/format/DECFormatBase.h"
 
 enum TCipherMode : std::uint8_t {
@@ -106,6 +107,8 @@ class TDECCipher : public TDECObject {
             std::uint8_t iFiller = 0xFF, TPaddingMode paddingMode = pmNone);
   void Init(const TBytes& key, const TBytes& iVector, std::uint8_t iFiller = 0xFF,
             TPaddingMode paddingMode = pmNone);
+  void Init(const TSecretBytes& key, const TBytes& iVector, std::uint8_t iFiller = 0xFF,
+            TPaddingMode paddingMode = pmNone);
   void Init(const RawByteString& key, const RawByteString& iVector, std::uint8_t iFiller = 0xFF,
             TPaddingMode paddingMode = pmNone);
   // Wide strings count two bytes per character (UTF-16LE).
@@ -161,7 +164,7 @@ class TDECCipher : public TDECObject {
 
   virtual void SelectPadding(TPaddingMode mode) = 0;
   // Receives the caller's initialisation vector at the end of Init.
-  virtual void InitAuthentication(const TBytes& iVector) = 0;
+  virtual void InitAuthentication(TByteView iVector) = 0;
   virtual void ApplyMode() = 0;
   virtual void WipeBuffers();
 
@@ -193,9 +196,11 @@ class TDECCipher : public TDECObject {
   void ValidateInit(std::int32_t keySize, std::int32_t iVectorSize, TPaddingMode paddingMode);
   void ScheduleKey(const void* key, std::int32_t size);
   // Sets the initialisation vector and returns the caller's copy of it.
-  TBytes PrepareVector(const void* iVector, std::int32_t iVectorSize, std::uint8_t iFiller);
-  // The mode's authentication from the caller's vector, which is wiped whatever happens.
-  void Authenticate(TBytes callerVector);
-  TBytes OneBuffer(TByteView source, bool encoding);
+  TSecretBytes PrepareVector(const void* iVector, std::int32_t iVectorSize, std::uint8_t iFiller);
+  // Bytes is TSecretBytes where the plaintext is only passing through.
+  template <typename Bytes>
+  Bytes OneBuffer(TByteView source, bool encoding);
+  template <typename Bytes>
+  Bytes Decoded(TByteView source, TDECFormatClass format);
   TCipherContext FContext;
 };

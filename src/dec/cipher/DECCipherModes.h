@@ -52,7 +52,7 @@ class TDECCipherModes : public TDECCipher {
   TStandardBitLengths GetStandardAuthenticationTagBitLengths() const;
 
  protected:
-  void InitAuthentication(const TBytes& iVector) override;
+  void InitAuthentication(TByteView iVector) override;
   void ApplyMode() override;
   // The cipher's fused counter-mode and GHASH pass for cmGCM, if it has one for this key and
   // CPU (none by default).

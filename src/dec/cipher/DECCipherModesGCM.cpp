@@ -15,14 +15,7 @@ constexpr std::size_t kBatchBlocks = 16;
 
 }  // namespace
 
-TGCM::~TGCM() {
-  WipeBuffer(FH, sizeof FH);
-  WipeBuffer(FY, sizeof FY);
-  WipeBuffer(FE_K_Y0, sizeof FE_K_Y0);
-  WipeBytes(FDataToAuthenticate);
-  WipeBytes(FCalcAuthenticationTag);
-  WipeBytes(FExpectedAuthenticationTag);
-}
+TGCM::~TGCM() { WipeObjects(FH, FY, FE_K_Y0); }
 
 TStandardBitLengths TGCM::GetStandardAuthenticationTagBitLengths() {
   return {96, 104, 112, 120, 128};
@@ -35,7 +28,7 @@ void TGCM::SetAuthenticationTagBitLength(std::uint32_t bitLength) {
 
 void TGCM::EncryptBlock(const T128 in, T128 out) const { FEncryptionMethod(in, out, 1); }
 
-void TGCM::Init(TEncodeBlocksMethod encryptionMethod, const TBytes& initVector,
+void TGCM::Init(TEncodeBlocksMethod encryptionMethod, TByteView initVector,
                 TCounterHashMethod counterHashMethod) {
   Assert(static_cast<bool>(encryptionMethod), "No encryption method specified");
   std::fill(FCalcAuthenticationTag.begin(), FCalcAuthenticationTag.end(), 0);
@@ -149,7 +142,7 @@ void TDECCipherModes::ApplyMode() {
   }
 }
 
-void TDECCipherModes::InitAuthentication(const TBytes& iVector) {
+void TDECCipherModes::InitAuthentication(TByteView iVector) {
   if (FMode != cmGCM) return;
   Engine().Init([this](const std::uint8_t* s, std::uint8_t* d,
                        std::size_t blocks) { DoEncodeBlocks(s, d, blocks); },
@@ -159,7 +152,7 @@ void TDECCipherModes::InitAuthentication(const TBytes& iVector) {
 void TDECCipherModes::Done() {
   TDECCipher::Done();
   if (FMode != cmGCM || !FGCM) return;
-  const TBytes& expected = FGCM->ExpectedAuthenticationTag();
+  const TByteView expected = FGCM->ExpectedAuthenticationTag();
   if (!expected.empty() && !ConstantTimeEqual(expected, FGCM->CalculatedAuthenticationTag()))
     throw EDECCipherAuthenticationException(
         "Calculated authentication value does not match given expected value");
@@ -182,7 +175,9 @@ void TDECCipherModes::DecodeGCM(const std::uint8_t* source, std::uint8_t* dest, 
   Engine().DecodeGCM(source, dest, size);
 }
 
-TBytes TDECCipherModes::DataToAuthenticate() const { return Engine().DataToAuthenticate(); }
+TBytes TDECCipherModes::DataToAuthenticate() const {
+  return RevealedBytes(Engine().DataToAuthenticate());
+}
 
 void TDECCipherModes::SetDataToAuthenticate(const TBytes& data) {
   Engine().SetDataToAuthenticate(data);
@@ -201,11 +196,11 @@ void TDECCipherModes::SetAuthenticationResultBitLength(std::int32_t bitLength) {
 }
 
 TBytes TDECCipherModes::CalculatedAuthenticationResult() const {
-  return Engine().CalculatedAuthenticationTag();
+  return RevealedBytes(Engine().CalculatedAuthenticationTag());
 }
 
 TBytes TDECCipherModes::ExpectedAuthenticationResult() const {
-  return Engine().ExpectedAuthenticationTag();
+  return RevealedBytes(Engine().ExpectedAuthenticationTag());
 }
 
 void TDECCipherModes::SetExpectedAuthenticationResult(const TBytes& tag) {

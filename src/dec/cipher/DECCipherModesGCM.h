@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dec/cipher/DECGHash.h"
+#include "dec/core/DECSecretBytes.h"
 #include "dec/core/DECTypes.h"
 
 using TStandardBitLengths = std::vector<std::uint16_t>;
@@ -37,7 +38,7 @@ class TGCM {
 
   // EAssertionFailed "No encryption method specified" without a method. The counter-hash
   // method is optional; it takes the whole blocks when the hash key allows it.
-  void Init(TEncodeBlocksMethod encryptionMethod, const TBytes& initVector,
+  void Init(TEncodeBlocksMethod encryptionMethod, TByteView initVector,
             TCounterHashMethod counterHashMethod = {});
   void EncodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
   void DecodeGCM(const std::uint8_t* source, std::uint8_t* dest, std::int32_t size);
@@ -45,15 +46,21 @@ class TGCM {
   // 96, 104, 112, 120, 128.
   static TStandardBitLengths GetStandardAuthenticationTagBitLengths();
 
-  const TBytes& DataToAuthenticate() const { return FDataToAuthenticate; }
-  void SetDataToAuthenticate(const TBytes& data) { FDataToAuthenticate = data; }
+  TByteView DataToAuthenticate() const { return FDataToAuthenticate; }
+  void SetDataToAuthenticate(TByteView data) {
+    FDataToAuthenticate.assign(data.begin(), data.end());
+  }
   // Stored in whole bytes (value div 8); the calculated tag takes that length.
   std::uint32_t AuthenticationTagBitLength() const { return FCalcAuthenticationTagLength * 8; }
   void SetAuthenticationTagBitLength(std::uint32_t bitLength);
-  const TBytes& CalculatedAuthenticationTag() const { return FCalcAuthenticationTag; }
-  void SetCalculatedAuthenticationTag(const TBytes& tag) { FCalcAuthenticationTag = tag; }
-  const TBytes& ExpectedAuthenticationTag() const { return FExpectedAuthenticationTag; }
-  void SetExpectedAuthenticationTag(const TBytes& tag) { FExpectedAuthenticationTag = tag; }
+  TByteView CalculatedAuthenticationTag() const { return FCalcAuthenticationTag; }
+  void SetCalculatedAuthenticationTag(TByteView tag) {
+    FCalcAuthenticationTag.assign(tag.begin(), tag.end());
+  }
+  TByteView ExpectedAuthenticationTag() const { return FExpectedAuthenticationTag; }
+  void SetExpectedAuthenticationTag(TByteView tag) {
+    FExpectedAuthenticationTag.assign(tag.begin(), tag.end());
+  }
 
  private:
   using T128 = std::uint8_t[16];
@@ -67,10 +74,10 @@ class TGCM {
   T128 FH = {};
   T128 FY = {};
   T128 FE_K_Y0 = {};
-  TBytes FDataToAuthenticate;
+  TSecretBytes FDataToAuthenticate;
   std::uint32_t FCalcAuthenticationTagLength = 16;
-  TBytes FCalcAuthenticationTag = TBytes(16);
-  TBytes FExpectedAuthenticationTag;
+  TSecretBytes FCalcAuthenticationTag = TSecretBytes(16);
+  TSecretBytes FExpectedAuthenticationTag;
   TEncodeBlocksMethod FEncryptionMethod;
   TCounterHashMethod FCounterHashMethod;
 };

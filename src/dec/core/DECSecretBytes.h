@@ -39,6 +39,14 @@ using TSecretBytes = std::vector<std::uint8_t, TWipingAllocator<std::uint8_t>>;
 // The boundary to the public interface, whose arrays are plain TBytes.
 inline TBytes RevealedBytes(TByteView secret) { return TBytes(secret.begin(), secret.end()); }
 
+// The way back: takes over bytes the public interface handed out as plain TBytes and wipes
+// the storage they came in.
+inline TSecretBytes KeptSecret(TBytes&& plain) {
+  TSecretBytes secret(plain.begin(), plain.end());
+  WipeBytes(plain);
+  return secret;
+}
+
 // Wipes objects that hold a secret in place (chaining values, key registers, sponges):
 // the destructors of state-holding classes call it, so instances on the stack and in
 // containers are cleared as well as those on the heap.

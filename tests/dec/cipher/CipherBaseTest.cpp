@@ -31,6 +31,9 @@ TEST(CipherBase, InitPreparesTheVector) {
   const std::string filled = ToUpperHex(OracleAesEcb(key, TBytes(16, 0xFF)));
   EXPECT_EQ(ToUpperHex(c.InitVector()), filled);
   EXPECT_EQ(ToUpperHex(c.Feedback()), filled);
+  // A key held as a secret is the same key.
+  c.Init(TSecretBytes(key.begin(), key.end()), {}, 0xFF, pmNone);
+  EXPECT_EQ(ToUpperHex(c.InitVector()), filled);
   // A short vector is filled up with the filler, unencrypted.
   c.Init(key, TBytes{1, 2, 3, 4}, 0xA5, pmNone);
   EXPECT_EQ(ToUpperHex(c.InitVector()), "01020304A5A5A5A5A5A5A5A5A5A5A5A5");
@@ -58,6 +61,8 @@ TEST(CipherBase, InitChecks) {
   ExpectError<EDECCipherException>([&] { c.Init(TBytes{}, {}, 0xFF, pmNone); },
                                    "No Keymaterial given (Security Issue)");
   ExpectError<EDECCipherException>([&] { c.Init(RawByteString(), RawByteString(), 0xFF, pmNone); },
+                                   "No Keymaterial given (Security Issue)");
+  ExpectError<EDECCipherException>([&] { c.Init(TSecretBytes(), {}, 0xFF, pmNone); },
                                    "No Keymaterial given (Security Issue)");
   // The untyped form leaves short and empty keys to the algorithm.
   c.Init(nullptr, 0, nullptr, 0, 0xFF, pmNone);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "dec/core/DECSecretBytes.h"
@@ -64,6 +65,13 @@ TEST(SecretBytes, StorageIsZeroWheneverItIsReleased) {
     EXPECT_EQ(gReleased.size(), c.releases) << c.name;
     EXPECT_TRUE(AllReleasedZero()) << c.name;
   }
+}
+
+TEST(SecretBytes, KeptSecretTakesOverPlainBytes) {
+  TBytes plain{0x11, 0x22, 0x33};
+  const TSecretBytes kept = KeptSecret(std::move(plain));
+  EXPECT_EQ(RevealedBytes(kept), (TBytes{0x11, 0x22, 0x33}));
+  EXPECT_TRUE(plain.empty());
 }
 
 }  // namespace
