@@ -81,8 +81,8 @@ void PrepareForDecryption(TBytes& bytes) {
   const std::size_t digest = HashDigestSize(header.HashClass);
   if (bytes.size() < digest + static_cast<std::size_t>(in.Position())) return;
   RefusalIsFine([&] {
-    const TBytes password = Morvex4X_PasswordBytes(kPassword, header.Version);
-    const TBytes key =
+    const TSecretBytes password = Morvex4X_PasswordBytes(kPassword, header.Version);
+    const TSecretBytes key =
         Morvex4X_DeriveKey(header.KDF, header.HashClass, password, header.Seed, header.Iterations,
                            header.Cipher->InstanceContext().KeySize);
     const std::size_t covered = bytes.size() - digest;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dec/core/DECUtil.h"
 #include "dec/hash/DECHashBase.h"
 #include "platform/Exceptions.h"
 
@@ -14,9 +13,8 @@ constexpr std::int64_t kThreadFrom = 1 << 20;
 
 }  // namespace
 
-TBackgroundDigest::TBackgroundDigest(TDECHash& hash, bool secretBytes, std::int64_t expected)
+TBackgroundDigest::TBackgroundDigest(TDECHash& hash, std::int64_t expected)
     : hash_(hash),
-      secretBytes_(secretBytes),
       inline_(expected >= 0 && expected < kThreadFrom),
       full_(kBuffers),
       empty_(kBuffers),
@@ -25,7 +23,7 @@ TBackgroundDigest::TBackgroundDigest(TDECHash& hash, bool secretBytes, std::int6
         empty_.Cancel();
       }) {
   if (inline_) return;
-  for (TBytes& buffer : buffers_) buffer.resize(kBufferSize);
+  for (TSecretBytes& buffer : buffers_) buffer.resize(kBufferSize);
   for (std::size_t i = 1; i < kBuffers; ++i) empty_.Push(i);
   thread_.Run([this] { Digest(); });
 }
@@ -38,8 +36,6 @@ TBackgroundDigest::~TBackgroundDigest() {
   } catch (...) {
     // The error of an abandoned digest concerns nobody any more.
   }
-  if (secretBytes_)
-    for (TBytes& buffer : buffers_) WipeBytes(buffer);
 }
 
 void TBackgroundDigest::Add(const std::uint8_t* data, std::size_t size) {

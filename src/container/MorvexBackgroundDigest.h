@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dec/core/DECTypes.h"
+#include "dec/core/DECSecretBytes.h"
 #include "platform/BoundedQueue.h"
 #include "platform/WorkerThreads.h"
 
@@ -21,10 +21,10 @@ class TDECHash;
 
 class TBackgroundDigest {
  public:
-  // SecretBytes: the bytes are plaintext, and the buffers are wiped at the end. Expected:
-  // about how many bytes will be added (negative: unknown); for less than 1 MiB a thread
-  // and its buffers cost more than they save, and Add hashes the bytes itself.
-  TBackgroundDigest(TDECHash& hash, bool secretBytes, std::int64_t expected = -1);
+  // The bytes may be plaintext: the buffers are wiped at the end. Expected: about how many
+  // bytes will be added (negative: unknown); for less than 1 MiB a thread and its buffers
+  // cost more than they save, and Add hashes the bytes itself.
+  explicit TBackgroundDigest(TDECHash& hash, std::int64_t expected = -1);
   ~TBackgroundDigest();
   TBackgroundDigest(const TBackgroundDigest&) = delete;
   TBackgroundDigest& operator=(const TBackgroundDigest&) = delete;
@@ -47,9 +47,8 @@ class TBackgroundDigest {
   void Digest();
 
   TDECHash& hash_;
-  const bool secretBytes_;
   const bool inline_;
-  std::array<TBytes, kBuffers> buffers_;
+  std::array<TSecretBytes, kBuffers> buffers_;
   TBoundedQueue<TPiece> full_;
   TBoundedQueue<std::size_t> empty_;
   std::size_t filling_ = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dec/core/DECUtil.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -80,14 +79,9 @@ std::int64_t TWriteBehindStream::Write(const void* buffer, std::int64_t count) {
   return count;
 }
 
-TWriteBehindStream::~TWriteBehindStream() {
-  if (secretBytes_) WipeBytes(pending_);
-}
-
 void TWriteBehindStream::WritePending() {
   if (pending_.empty()) return;
   inner_.WriteBuffer(pending_.data(), static_cast<std::int64_t>(pending_.size()));
-  if (secretBytes_) WipeBuffer(pending_.data(), pending_.size());
   pending_.clear();
 }
 

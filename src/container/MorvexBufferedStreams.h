@@ -35,13 +35,11 @@ class TReadAheadStream : public TStream {
 };
 
 // Collects writes into pieces of 1 MiB for the stream beneath. WritePending writes what is left;
-// a stream destroyed without it (on a failure) drops the rest. SecretBytes: what it holds
-// is plaintext, wiped once written or dropped.
+// a stream destroyed without it (on a failure) drops the rest. What it holds may be
+// plaintext: it is wiped at the end.
 class TWriteBehindStream : public TStream {
  public:
-  TWriteBehindStream(TStream& inner, bool secretBytes)
-      : inner_(inner), secretBytes_(secretBytes), start_(inner.Position()) {}
-  ~TWriteBehindStream() override;
+  explicit TWriteBehindStream(TStream& inner) : inner_(inner), start_(inner.Position()) {}
   TWriteBehindStream(const TWriteBehindStream&) = delete;
   TWriteBehindStream& operator=(const TWriteBehindStream&) = delete;
 
@@ -55,8 +53,7 @@ class TWriteBehindStream : public TStream {
 
  private:
   TStream& inner_;
-  const bool secretBytes_;
   const std::int64_t start_;
-  TBytes pending_;
+  TSecretBytes pending_;
   std::int64_t written_ = 0;
 };

@@ -92,7 +92,7 @@ TMV4FileInfo TContainerReader::Run(std::string& outFile, const std::string& pass
   in_.SetPosition(0);
   ReadContainerStart(in_, h_);
   if (!infoOnly_) CreateTargets(outFile);
-  password_ = KeptSecret(Morvex4X_PasswordBytes(password, h_.Version));
+  password_ = Morvex4X_PasswordBytes(password, h_.Version);
   terminus_ = Morvex4X_Terminus(h_.Version);
   ReadContainerFields(in_, h_);
   digestSize_ = HashDigestSize(h_.HashClass);
@@ -139,8 +139,8 @@ void TContainerReader::DeriveKey() {
   const std::int32_t limit = Morvex4X_MaxIterations();
   if (h_.KDF == kvPbkdf2 && h_.Iterations > limit)
     throw Exception::CreateFmt(SIterationsAboveLimit, h_.Iterations, limit);
-  key_ = KeptSecret(Morvex4X_DeriveKey(h_.KDF, h_.HashClass, password_, h_.Seed, h_.Iterations,
-                                       h_.Cipher->InstanceContext().KeySize, onProgress_));
+  key_ = Morvex4X_DeriveKey(h_.KDF, h_.HashClass, password_, h_.Seed, h_.Iterations,
+                            h_.Cipher->InstanceContext().KeySize, onProgress_);
 }
 
 // Encrypt-then-HMAC, in one reading of the container: the HMAC of every byte before it is
@@ -160,7 +160,7 @@ void TContainerReader::DecryptAuthenticated() {
   std::exception_ptr decryptionError;
   TBytes calculated;
   try {
-    TBackgroundDigest digest(hmac.Inner(), false, covered);
+    TBackgroundDigest digest(hmac.Inner(), covered);
     in_.SetPosition(0);
     TReadAheadStream source(in_);
     HashDirectly(source, digest, position, progress, covered);
@@ -227,7 +227,7 @@ void TContainerReader::Decrypt(TStream& source, const TDECProgressEvent& onProgr
     if (length < 0) Refuse(SFileTooShort);
   }
   if (InflatesOnTheWay()) inflating_.emplace(result_->Stream(), h_.OrigSize);
-  TWriteBehindStream decrypted(Decrypted(), true);
+  TWriteBehindStream decrypted(Decrypted());
   TStream& target = inflating_ ? static_cast<TStream&>(*inflating_) : decrypted;
   cipher.DecodeStream(source, target, length, onProgress);
   decrypted.WritePending();
@@ -255,9 +255,8 @@ void TContainerReader::DecryptName() {
   if (infoOnly_ && h_.NameWithUserKey) return;
   TSecretBytes fixedKey;
   if (!h_.NameWithUserKey) {
-    const TSecretBytes fixedPassword = KeptSecret(Morvex4X_FixedNamePassword());
-    fixedKey = KeptSecret(Morvex4X_DeriveKey(h_.KDF, h_.HashClass, fixedPassword, h_.Seed,
-                                             h_.Iterations, h_.Cipher->InstanceContext().KeySize));
+    fixedKey = Morvex4X_DeriveKey(h_.KDF, h_.HashClass, Morvex4X_FixedNamePassword(), h_.Seed,
+                                  h_.Iterations, h_.Cipher->InstanceContext().KeySize);
   }
   TDECFormattedCipher& cipher = *h_.Cipher;
   cipher.Init(h_.NameWithUserKey ? key_ : fixedKey, h_.IV, h_.IVFiller, cipher.PaddingMode());

@@ -15,7 +15,6 @@
 #include "container/MorvexMessages.h"
 #include "container/MorvexNameField.h"
 #include "container/MorvexProgressBridge.h"
-#include "container/MorvexSecrets.h"
 #include "container/MorvexSpeculation.h"
 #include "container/MorvexStreamHMAC.h"
 #include "container/MorvexStreamHelper.h"
@@ -129,12 +128,11 @@ class TContainerWriter {
   // Holds the cipher, the IV and the seed too.
   TContainerHeader header_;
   std::unique_ptr<TDECHash> hash_;
-  TBytes passwordBytes_, key_;
+  TSecretBytes passwordBytes_, key_;
   std::uint8_t tagLength_ = 0;
 };
 
 void TContainerWriter::Run() {
-  const TWipeGuard wipe{&passwordBytes_, &key_};
   const bool isFolder = DirectoryExists(in_);
   if (!isFolder && !FileExists(in_)) throw Exception::CreateFmt(SFileOrFolderNotFound, in_.c_str());
   WritableOutputFile(out_);
@@ -218,17 +216,17 @@ void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t 
   std::optional<TStreamHMAC> hmac;
   std::optional<TBackgroundDigest> digest;
   std::optional<TDigestStream> authenticated, hashed;
-  TWriteBehindStream container(out, false);
+  TWriteBehindStream container(out);
   TReadAheadStream input(data);
   TStream* sink = &container;
   TStream* plaintext = &input;
   if (v_ >= fvMv50) {
     hmac.emplace(p_.HashClass, key_);
-    digest.emplace(hmac->Inner(), false, size);
+    digest.emplace(hmac->Inner(), size);
     sink = &authenticated.emplace(container, *digest);
   } else if (v_ != fvOrsolanExample) {
     hash_->Init();
-    digest.emplace(*hash_, true, size);
+    digest.emplace(*hash_, size);
     // Compressed, the digest covers the compressed data, which never passes through a stream.
     if (!compressed) plaintext = &hashed.emplace(input, *digest);
   }

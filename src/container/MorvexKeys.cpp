@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "dec/core/DECUtil.h"
 #include "dec/hash/DECHashAuthentication.h"
 #include "platform/Exceptions.h"
 #include "platform/TextEncoding.h"
@@ -49,11 +48,12 @@ TBytes LibraryPbkdf2(TDECHashClass hash, TByteView data, TByteView seed, std::in
 
 TPbkdf2Derivation pbkdf2 = LibraryPbkdf2;
 
-TBytes DerivePbkdf2(TDECHashClass hash, TByteView data, TByteView seed, std::int32_t iterations,
-                    std::int32_t keySize, const TMvProgressEvent& onProgress) {
+TSecretBytes DerivePbkdf2(TDECHashClass hash, TByteView data, TByteView seed,
+                          std::int32_t iterations, std::int32_t keySize,
+                          const TMvProgressEvent& onProgress) {
   const bool reported = onProgress && iterations > kReportedIterations;
   if (reported) onProgress(iterations, 0, "Derive key", TMvProgressState::Started);
-  TBytes key = pbkdf2(hash, data, seed, iterations, keySize);
+  TSecretBytes key = KeptSecret(pbkdf2(hash, data, seed, iterations, keySize));
   if (reported) {
     onProgress(iterations, iterations, "Derive key", TMvProgressState::Processing);
     onProgress(iterations, iterations, "Derive key", TMvProgressState::Finished);
@@ -63,26 +63,26 @@ TBytes DerivePbkdf2(TDECHashClass hash, TByteView data, TByteView seed, std::int
 
 }  // namespace
 
-TBytes Morvex4X_PasswordBytes(const std::string& password, TMv4FormatVersion version) {
-  std::string converted = version >= fvMv50 ? password : Utf8ToWindows1252(password);
-  TBytes bytes(converted.begin(), converted.end());
-  WipeBytes(converted);
+TSecretBytes Morvex4X_PasswordBytes(const std::string& password, TMv4FormatVersion version) {
+  if (version >= fvMv50) return TSecretBytes(password.begin(), password.end());
+  TSecretBytes bytes(password.size());
+  bytes.resize(Utf8ToWindows1252(password, bytes));
   return bytes;
 }
 
-TBytes Morvex4X_DeriveKey(TKdfVersion kdf, TDECHashClass hash, TByteView data, TByteView seed,
-                          std::int32_t iterations, std::int32_t keySize,
-                          const TMvProgressEvent& onProgress) {
+TSecretBytes Morvex4X_DeriveKey(TKdfVersion kdf, TDECHashClass hash, TByteView data, TByteView seed,
+                                std::int32_t iterations, std::int32_t keySize,
+                                const TMvProgressEvent& onProgress) {
   using A = TDECHashAuthentication;
   switch (kdf) {
     case kvKdf1:
-      return A::KDF1(hash, data, seed, keySize);
+      return KeptSecret(A::KDF1(hash, data, seed, keySize));
     case kvKdf2:
-      return A::KDF2(hash, data, seed, keySize);
+      return KeptSecret(A::KDF2(hash, data, seed, keySize));
     case kvKdf3:
-      return A::KDF3(hash, data, seed, keySize);
+      return KeptSecret(A::KDF3(hash, data, seed, keySize));
     case kvKdfx:
-      return A::KDFx(hash, data, seed, keySize, 1);
+      return KeptSecret(A::KDFx(hash, data, seed, keySize, 1));
     case kvPbkdf2:
       return DerivePbkdf2(hash, data, seed, iterations, keySize, onProgress);
     case kvUnknown:
@@ -91,8 +91,8 @@ TBytes Morvex4X_DeriveKey(TKdfVersion kdf, TDECHashClass hash, TByteView data, T
   throw EAssertionFailed("Unknown key derivation function");
 }
 
-TBytes Morvex4X_FixedNamePassword() {
-  return TBytes(kFixedNamePassword.begin(), kFixedNamePassword.end());
+TSecretBytes Morvex4X_FixedNamePassword() {
+  return TSecretBytes(kFixedNamePassword.begin(), kFixedNamePassword.end());
 }
 
 std::int32_t Morvex4X_MaxIterations() {

@@ -2,7 +2,6 @@
 
 #include "container/MorvexKeys.h"
 #include "container/MorvexMessages.h"
-#include "container/MorvexSecrets.h"
 #include "dec/core/DECUtf16.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -23,15 +22,13 @@ std::string Morvex4X_StoredName(const std::string& inFile, const TMV4Parameters&
   return exposed || params.Mv4FormatVersion == fvMv41FinalCancelled ? name : "";
 }
 
-TBytes Morvex4X_EncryptName(const TContainerHeader& header, const TBytes& userKey) {
-  TBytes fixedKey;
-  TBytes plain;
-  const TWipeGuard wipe{&fixedKey, &plain};
+TBytes Morvex4X_EncryptName(const TContainerHeader& header, const TSecretBytes& userKey) {
+  TSecretBytes fixedKey;
   if (!header.NameWithUserKey)
     fixedKey =
         Morvex4X_DeriveKey(header.KDF, header.HashClass, Morvex4X_FixedNamePassword(), header.Seed,
                            header.Iterations, static_cast<std::int32_t>(userKey.size()));
-  plain = Utf16LEBytes(Utf8ToUtf16(header.Name));
+  const TSecretBytes plain = Utf16LEBytesAs<TSecretBytes>(Utf8ToUtf16(header.Name));
   TDECFormattedCipher& cipher = *header.Cipher;
   cipher.Init(header.NameWithUserKey ? userKey : fixedKey, header.IV, header.IVFiller,
               cipher.PaddingMode());

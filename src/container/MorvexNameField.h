@@ -16,4 +16,4 @@ std::string Morvex4X_StoredName(const std::string& inFile, const TMV4Parameters&
 // Sub-format 3: Header's Name as UTF-16LE, encrypted by Header's cipher (mode and padding
 // set) with its IV and filler. The key is UserKey when NameWithUserKey, else the key of
 // the fixed name password, derived as Header states and as long as UserKey.
-TBytes Morvex4X_EncryptName(const TContainerHeader& header, const TBytes& userKey);
+TBytes Morvex4X_EncryptName(const TContainerHeader& header, const TSecretBytes& userKey);

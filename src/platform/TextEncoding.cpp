@@ -91,6 +91,14 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
   return out;
 }
 
+std::size_t Utf8ToWindows1252(std::string_view utf8, std::span<std::uint8_t> out) {
+  std::size_t size = 0;
+  ForEachCodePoint(utf8, [&](char32_t c) {
+    out[size++] = static_cast<std::uint8_t>(CodePointToWindows1252(c));
+  });
+  return size;
+}
+
 std::string Windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   for (char b : bytes) AppendUtf8(out, Windows1252ToCodePoint(static_cast<std::uint8_t>(b)));

@@ -11,10 +11,16 @@
 // U+10FFFF, truncated sequences) counts one replacement character per bad byte; unpaired
 // UTF-16 surrogates count as one replacement character each.
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 std::string Utf8ToWindows1252(std::string_view utf8);
+// Into storage of the caller's, for a password whose copy must wipe itself: Out needs room
+// for utf8.size() bytes, as no character takes fewer bytes in UTF-8. Returns the length.
+std::size_t Utf8ToWindows1252(std::string_view utf8, std::span<std::uint8_t> out);
 std::string Windows1252ToUtf8(std::string_view bytes);
 
 std::u16string Utf8ToUtf16(std::string_view utf8);

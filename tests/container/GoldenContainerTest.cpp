@@ -151,7 +151,7 @@ TEST(GoldenContainer, EveryFileIsListedAndReadable) {
       const std::string password =
           p.Mv4FormatVersion >= fvMv50 ? entry.Password : Utf8ToWindows1252(entry.Password);
       const TRefPlain reference = RefDecrypt(file, p.Mv4FormatVersion, golden.ReferenceDigest,
-                                             password, Morvex4X_FixedNamePassword());
+                                             password, RevealedBytes(Morvex4X_FixedNamePassword()));
       EXPECT_EQ(reference.Data, Bytes(entry.Plaintext)) << golden.File;
     }
   }

@@ -28,11 +28,10 @@ TEST(BackgroundDigest, SameDigestAsTheHashFedDirectly) {
   for (std::size_t piece : pieces) total += piece;
   const TBytes data = RandomTestBytes(total, 11);
   // A small expected size hashes on the caller's thread, whatever then comes.
-  for (const auto& [secret, expected] :
-       {std::pair{false, std::int64_t{-1}}, {true, -1}, {false, 1000}}) {
+  for (const std::int64_t expected : {-1, 1000}) {
     THash_SHA3_512 hash;
     hash.Init();
-    TBackgroundDigest digest(hash, secret, expected);
+    TBackgroundDigest digest(hash, expected);
     std::size_t at = 0;
     for (std::size_t piece : pieces) {
       digest.Add(data.data() + at, piece);
@@ -40,12 +39,12 @@ TEST(BackgroundDigest, SameDigestAsTheHashFedDirectly) {
     }
     digest.Finish();
     EXPECT_EQ(digest.Added(), static_cast<std::int64_t>(total));
-    EXPECT_EQ(DigestOf(hash), THash_SHA3_512().CalcBytes(data)) << secret;
+    EXPECT_EQ(DigestOf(hash), THash_SHA3_512().CalcBytes(data)) << expected;
   }
   // Nothing added at all.
   THash_SHA3_512 hash;
   hash.Init();
-  TBackgroundDigest(hash, false).Finish();
+  TBackgroundDigest(hash).Finish();
   EXPECT_EQ(DigestOf(hash), THash_SHA3_512().CalcBytes(TBytes{}));
 }
 
@@ -58,7 +57,7 @@ TEST(BackgroundDigest, DigestStreamPassesOnWhatItMoves) {
   readHash.Init();
   writeHash.Init();
   {
-    TBackgroundDigest readDigest(readHash, true), writeDigest(writeHash, false);
+    TBackgroundDigest readDigest(readHash), writeDigest(writeHash);
     TDigestStream reading(source, readDigest), writing(copy, writeDigest);
     TBytes chunk(70001);
     for (std::int64_t n; (n = reading.Read(chunk.data(), 70001)) > 0;)
@@ -96,7 +95,7 @@ TEST(BackgroundDigest, ErrorsOfTheThreadComeBackAndNothingHangs) {
   for (int limit : {0, 3 << 20}) {
     TFailingHash hash(limit);
     hash.Init();
-    TBackgroundDigest digest(hash, false);
+    TBackgroundDigest digest(hash);
     const std::string error = Raised([&] {
                                 for (int i = 0; i < 64; ++i) digest.Add(piece.data(), piece.size());
                                 digest.Finish();
@@ -109,13 +108,13 @@ TEST(BackgroundDigest, ErrorsOfTheThreadComeBackAndNothingHangs) {
   {
     TFailingHash hash(1 << 30);
     hash.Init();
-    TBackgroundDigest digest(hash, true);
+    TBackgroundDigest digest(hash);
     for (int i = 0; i < 10; ++i) digest.Add(piece.data(), piece.size());
   }
   // Failing once the last bytes are handed over: Finish raises it.
   TFailingHash hash(1 << 20);
   hash.Init();
-  TBackgroundDigest digest(hash, false);
+  TBackgroundDigest digest(hash);
   digest.Add(piece.data(), piece.size());
   digest.Add(piece.data(), 10);
   EXPECT_EQ(Raised([&] { digest.Finish(); }).Message, "hash failed");

@@ -49,7 +49,7 @@ TEST(BufferedStreams, WriteBehindWritesOnlyWhatWasFlushed) {
   TMemoryStream inner;
   inner.WriteBuffer("head", 4);
   {
-    TWriteBehindStream behind(inner, true);
+    TWriteBehindStream behind(inner);
     for (std::size_t at = 0; at < data.size(); at += 8192) {
       const std::size_t n = std::min<std::size_t>(8192, data.size() - at);
       behind.WriteBuffer(data.data() + at, static_cast<std::int64_t>(n));

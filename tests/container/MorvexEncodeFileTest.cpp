@@ -119,7 +119,7 @@ TEST(MorvexEncodeFile, DefaultContainerHasTheWorkedLayoutAndDecryptsByTheEquatio
 // it: the fields in order, their fixed values, and the content and name read back by the
 // reference.
 TEST(MorvexEncodeFile, EverySubFormatFieldByField) {
-  const TBytes fixedKey = Morvex4X_FixedNamePassword();
+  const TBytes fixedKey = RevealedBytes(Morvex4X_FixedNamePassword());
   EXPECT_EQ(ToHex(fixedKey), "a709e358f2469b21");
   const std::string password = "p\u00e4ssword";  // 8-bit text in the old sub-formats
   const std::string password1252 = "p\xe4ssword";
@@ -317,7 +317,7 @@ TEST(MorvexEncodeFile, IndividualChoicesOfSubFormat5) {
     if (p.KDF == kvPbkdf2)
       key = OpenSSLPbkdf2(digestName, Bytes("pw"), seed, p.PBKDF_Iterations, 32);
     else
-      key = Morvex4X_DeriveKey(p.KDF, p.HashClass, Bytes("pw"), seed, 0, 32);
+      key = RevealedBytes(Morvex4X_DeriveKey(p.KDF, p.HashClass, Bytes("pw"), seed, 0, 32));
     const std::size_t end = ref.Field("integrity").Offset;
     EXPECT_EQ(ref.Field("integrity").Bytes,
               OpenSSLHmac(digestName, key, TBytes(file.begin(), file.begin() + end)));

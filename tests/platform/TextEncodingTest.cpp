@@ -2,6 +2,7 @@
 #include <iconv.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Base64.h"
 #include "platform/Exceptions.h"
@@ -51,7 +52,12 @@ TEST(TextEncoding, UnmappableAndMalformedTextBecomesQuestionMarks) {
       {"\xe2\x82", "??"},            // truncated
       {"\xf4\x90\x80\x80", "????"},  // above U+10FFFF
   };
-  for (const auto& [utf8, expected] : cases) EXPECT_EQ(Utf8ToWindows1252(utf8), expected) << utf8;
+  for (const auto& [utf8, expected] : cases) {
+    EXPECT_EQ(Utf8ToWindows1252(utf8), expected) << utf8;
+    std::vector<std::uint8_t> into(utf8.size(), 0xEE);
+    into.resize(Utf8ToWindows1252(utf8, into));
+    EXPECT_EQ(std::string(into.begin(), into.end()), expected) << utf8;
+  }
 }
 
 TEST(TextEncoding, Utf16AgreesWithIconv) {

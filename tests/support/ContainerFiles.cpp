@@ -39,8 +39,8 @@ void ResealHMAC(TBytes& container, const std::string& password) {
   TContainerHeader header;
   ReadContainerStart(in, header);
   ReadContainerFields(in, header);
-  const TBytes passwordBytes = Morvex4X_PasswordBytes(password, header.Version);
-  const TBytes key =
+  const TSecretBytes passwordBytes = Morvex4X_PasswordBytes(password, header.Version);
+  const TSecretBytes key =
       Morvex4X_DeriveKey(header.KDF, header.HashClass, passwordBytes, header.Seed,
                          header.Iterations, header.Cipher->InstanceContext().KeySize);
   const std::size_t digest = HashDigestSize(header.HashClass);
