@@ -58,15 +58,15 @@ class TSpaceBudget {
 const char* NameOf(const char* utf8, const char* raw) { return utf8 != nullptr ? utf8 : raw; }
 
 timespec MtimeOf(archive_entry* e) {
-  if (!archive_entry_mtime_is_set(e)) return {0, UTIME_OMIT};
-  return {archive_entry_mtime(e), archive_entry_mtime_nsec(e)};
+  if (!LibArchive().archive_entry_mtime_is_set(e)) return {0, UTIME_OMIT};
+  return {LibArchive().archive_entry_mtime(e), LibArchive().archive_entry_mtime_nsec(e)};
 }
 
 class TArchiveUnpacker {
  public:
   TArchiveUnpacker(const std::string& archiveFile, TArchiveKind kind, int root,
                    const TMvProgressEvent& onProgress)
-      : archive_(archive_read_new()),
+      : archive_(LibArchive().archive_read_new()),
         kind_(kind),
         archiveSize_(FileSizeOf(archiveFile).value_or(0)),
         tree_(root),
@@ -75,16 +75,17 @@ class TArchiveUnpacker {
     if (!archive_) throw Exception("Out of memory");
     switch (kind) {
       case TArchiveKind::SevenZip:
-        archive_read_support_format_7zip(archive_.get());
+        LibArchive().archive_read_support_format_7zip(archive_.get());
         break;
       case TArchiveKind::Zip:
-        archive_read_support_format_zip_seekable(archive_.get());
+        LibArchive().archive_read_support_format_zip_seekable(archive_.get());
         break;
       case TArchiveKind::Tar:
-        archive_read_support_format_tar(archive_.get());
+        LibArchive().archive_read_support_format_tar(archive_.get());
         break;
     }
-    if (archive_read_open_filename(archive_.get(), archiveFile.c_str(), kReadBlock) != ARCHIVE_OK)
+    if (LibArchive().archive_read_open_filename(archive_.get(), archiveFile.c_str(), kReadBlock) !=
+        ARCHIVE_OK)
       Unreadable();
   }
 
@@ -92,11 +93,11 @@ class TArchiveUnpacker {
     Report(0, TMvProgressState::Started);
     try {
       for (archive_entry* e = nullptr;;) {
-        const int rc = archive_read_next_header(archive_.get(), &e);
+        const int rc = LibArchive().archive_read_next_header(archive_.get(), &e);
         if (rc == ARCHIVE_EOF) break;
         if (rc < ARCHIVE_WARN) Unreadable();
         Unpack(e);
-        Report(archive_filter_bytes(archive_.get(), -1), TMvProgressState::Processing);
+        Report(LibArchive().archive_filter_bytes(archive_.get(), -1), TMvProgressState::Processing);
       }
       tree_.FinishFolders();
     } catch (...) {
@@ -125,20 +126,23 @@ class TArchiveUnpacker {
 };
 
 void TArchiveUnpacker::Unpack(archive_entry* e) {
-  const char* raw = NameOf(archive_entry_pathname_utf8(e), archive_entry_pathname(e));
+  const char* raw =
+      NameOf(LibArchive().archive_entry_pathname_utf8(e), LibArchive().archive_entry_pathname(e));
   if (raw == nullptr) Unreadable();
   const std::string name = raw;
   budget_.ChargeEntry(name);
-  if (const char* link = NameOf(archive_entry_hardlink_utf8(e), archive_entry_hardlink(e))) {
+  if (const char* link = NameOf(LibArchive().archive_entry_hardlink_utf8(e),
+                                LibArchive().archive_entry_hardlink(e))) {
     tree_.AddHardLink(name, link);
     return;
   }
-  switch (archive_entry_filetype(e)) {
+  switch (LibArchive().archive_entry_filetype(e)) {
     case AE_IFDIR:
-      tree_.AddFolder(name, archive_entry_perm(e), MtimeOf(e));
+      tree_.AddFolder(name, LibArchive().archive_entry_perm(e), MtimeOf(e));
       return;
     case AE_IFLNK: {
-      const char* target = NameOf(archive_entry_symlink_utf8(e), archive_entry_symlink(e));
+      const char* target =
+          NameOf(LibArchive().archive_entry_symlink_utf8(e), LibArchive().archive_entry_symlink(e));
       if (target == nullptr) Unreadable();
       tree_.AddSymlink(name, target, MtimeOf(e));
       return;
@@ -153,8 +157,8 @@ void TArchiveUnpacker::Unpack(archive_entry* e) {
 }
 
 void TArchiveUnpacker::UnpackFile(archive_entry* e, const std::string& name) {
-  const bool stated = archive_entry_size_is_set(e) != 0;
-  const std::int64_t size = stated ? archive_entry_size(e) : 0;
+  const bool stated = LibArchive().archive_entry_size_is_set(e) != 0;
+  const std::int64_t size = stated ? LibArchive().archive_entry_size(e) : 0;
   // An uncompressed archive holds every byte of its files. Sparse files are the exception,
   // but no packer of these containers writes them, and their holes could state any size.
   if (stated && kind_ == TArchiveKind::Tar && size > archiveSize_)
@@ -167,7 +171,7 @@ void TArchiveUnpacker::UnpackFile(archive_entry* e, const std::string& name) {
     const void* data = nullptr;
     std::size_t length = 0;
     la_int64_t offset = 0;
-    const int rc = archive_read_data_block(archive_.get(), &data, &length, &offset);
+    const int rc = LibArchive().archive_read_data_block(archive_.get(), &data, &length, &offset);
     if (rc == ARCHIVE_EOF) break;
     if (rc < ARCHIVE_WARN) Unreadable();
     const auto blockEnd = static_cast<std::int64_t>(offset + static_cast<la_int64_t>(length));
@@ -186,11 +190,11 @@ void TArchiveUnpacker::UnpackFile(archive_entry* e, const std::string& name) {
     end = std::max(end, blockEnd);
   }
   // Only a sparse file may end in a hole; any other file that stops short is damaged.
-  if (stated && end < size && archive_entry_sparse_count(e) == 0)
+  if (stated && end < size && LibArchive().archive_entry_sparse_count(e) == 0)
     throw EArchiveNotReadable(FormatText(
         "Cannot read the archive. Entry %s is shorter than its stated size", name.c_str()));
   if (::ftruncate(file.Get(), stated ? size : end) != 0) RaiseSystemError("write", name);
-  tree_.FinishFile(file.Get(), name, archive_entry_perm(e), MtimeOf(e));
+  tree_.FinishFile(file.Get(), name, LibArchive().archive_entry_perm(e), MtimeOf(e));
 }
 
 }  // namespace
@@ -209,6 +213,7 @@ void CheckExtractTarget(const std::string& folder) {
 
 void ExtractArchive(const std::string& archiveFile, const std::string& folder, TArchiveKind kind,
                     const TMvProgressEvent& onProgress) {
+  LibArchive();  // first, so a missing library is reported before any folder is made
   CheckExtractTarget(folder);
   TMorvexTempFolder unpacked(folder);
   const TUtf8NamesScope utf8Names;

@@ -45,22 +45,24 @@ struct TWriterFormat {
 TWriterFormat WriterFormatOf(TArchiveKind kind) {
   switch (kind) {
     case TArchiveKind::SevenZip:
-      return {archive_write_set_format_7zip, "7zip:compression=lzma2,7zip:compression-level=1"};
+      return {LibArchive().archive_write_set_format_7zip,
+              "7zip:compression=lzma2,7zip:compression-level=1"};
     case TArchiveKind::Zip:
-      return {archive_write_set_format_zip, "zip:compression=deflate,zip:hdrcharset=UTF-8"};
+      return {LibArchive().archive_write_set_format_zip,
+              "zip:compression=deflate,zip:hdrcharset=UTF-8"};
     case TArchiveKind::Tar:
       break;
   }
-  return {archive_write_set_format_pax_restricted, ""};
+  return {LibArchive().archive_write_set_format_pax_restricted, ""};
 }
 
 TArchiveWriter CreateWriter(TArchiveKind kind, const std::string& archiveFile) {
-  TArchiveWriter a(archive_write_new());
+  TArchiveWriter a(LibArchive().archive_write_new());
   if (!a) throw Exception("Out of memory");
   const TWriterFormat format = WriterFormatOf(kind);
   int rc = format.Set(a.get());
-  if (rc == ARCHIVE_OK) rc = archive_write_set_options(a.get(), format.Options);
-  if (rc == ARCHIVE_OK) rc = archive_write_open_filename(a.get(), archiveFile.c_str());
+  if (rc == ARCHIVE_OK) rc = LibArchive().archive_write_set_options(a.get(), format.Options);
+  if (rc == ARCHIVE_OK) rc = LibArchive().archive_write_open_filename(a.get(), archiveFile.c_str());
   if (rc != ARCHIVE_OK)
     throw Exception::CreateFmt("Cannot create archive %s. %s", archiveFile.c_str(),
                                ArchiveErrorText(a.get()).c_str());
@@ -72,7 +74,7 @@ class TFolderPacker {
   TFolderPacker(TArchiveKind kind, const std::string& archiveFile, std::int64_t total,
                 const TMvProgressEvent& onProgress)
       : archive_(CreateWriter(kind, archiveFile)),
-        entry_(archive_entry_new()),
+        entry_(LibArchive().archive_entry_new()),
         total_(total),
         onProgress_(onProgress),
         buffer_(kCopyBlock) {
@@ -82,7 +84,7 @@ class TFolderPacker {
   void Start() { Report(TMvProgressState::Started); }
   void Add(const TTreeEntry& e);
   void Close() {
-    if (archive_write_close(archive_.get()) != ARCHIVE_OK) Fail("the archive");
+    if (LibArchive().archive_write_close(archive_.get()) != ARCHIVE_OK) Fail("the archive");
     done_ = total_;
   }
   // Also on the way out of a failure.
@@ -108,17 +110,19 @@ class TFolderPacker {
 };
 
 void TFolderPacker::WriteHeader(const TTreeEntry& e, const struct stat& info) {
-  archive_entry_clear(entry_.get());
-  archive_entry_copy_stat(entry_.get(), &info);
-  archive_entry_set_pathname_utf8(entry_.get(), e.RelativePath.c_str());
+  LibArchive().archive_entry_clear(entry_.get());
+  LibArchive().archive_entry_copy_stat(entry_.get(), &info);
+  LibArchive().archive_entry_set_pathname_utf8(entry_.get(), e.RelativePath.c_str());
   if (S_ISLNK(info.st_mode)) {
     std::vector<char> target(static_cast<std::size_t>(info.st_size) + 1);
     const ssize_t n = ::readlinkat(e.ParentFd, e.Name.c_str(), target.data(), target.size());
     if (n < 0 || static_cast<std::size_t>(n) >= target.size())
       RaiseSystemError("read the link", e.RelativePath);
-    archive_entry_set_symlink_utf8(entry_.get(), std::string(target.data(), n).c_str());
+    LibArchive().archive_entry_set_symlink_utf8(entry_.get(),
+                                                std::string(target.data(), n).c_str());
   }
-  if (archive_write_header(archive_.get(), entry_.get()) != ARCHIVE_OK) Fail(e.RelativePath);
+  if (LibArchive().archive_write_header(archive_.get(), entry_.get()) != ARCHIVE_OK)
+    Fail(e.RelativePath);
 }
 
 void TFolderPacker::CopyData(int fd, const TTreeEntry& e, std::int64_t size) {
@@ -129,7 +133,8 @@ void TFolderPacker::CopyData(int fd, const TTreeEntry& e, std::int64_t size) {
     if (n < 0) RaiseSystemError("read", e.RelativePath);
     if (n == 0)
       throw Exception::CreateFmt("File %s changed while it was packed", e.RelativePath.c_str());
-    if (archive_write_data(archive_.get(), buffer_.data(), static_cast<std::size_t>(n)) != n)
+    if (LibArchive().archive_write_data(archive_.get(), buffer_.data(),
+                                        static_cast<std::size_t>(n)) != n)
       Fail(e.RelativePath);
     left -= n;
     done_ += n;
@@ -159,6 +164,7 @@ void TFolderPacker::Add(const TTreeEntry& e) {
 
 void PackFolder(const std::string& folder, const std::string& archiveFile, TArchiveKind kind,
                 const TMvProgressEvent& onProgress) {
+  LibArchive();  // first, so a missing library is reported before the folder is walked
   const std::int64_t total = BytesToPack(folder);
   const TUtf8NamesScope utf8Names;
   TFolderPacker packer(kind, archiveFile, total, onProgress);

@@ -1,7 +1,45 @@
 #include "util/MorvexLibArchive.h"
 
+#include <dlfcn.h>
+
+#include "platform/Exceptions.h"
+
+namespace {
+
+struct TLibraryClose {
+  void operator()(void* handle) const { ::dlclose(handle); }
+};
+
+[[noreturn]] void RaiseNotLoaded() {
+  const char* text = ::dlerror();
+  throw Exception::CreateFmt("Folders need libarchive: %s", text != nullptr ? text : "");
+}
+
+// The library stays loaded for the life of the process once all its functions are found.
+// Its soname is the one the package depends on; a program that links libarchive itself is
+// handed the copy already loaded.
+TLibArchive LoadLibArchive() {
+  std::unique_ptr<void, TLibraryClose> library(::dlopen("libarchive.so.13", RTLD_NOW | RTLD_LOCAL));
+  if (!library) RaiseNotLoaded();
+  TLibArchive table{};
+#define MORVEX_LIBARCHIVE_RESOLVE(name)                                               \
+  table.name = reinterpret_cast<decltype(table.name)>(::dlsym(library.get(), #name)); \
+  if (table.name == nullptr) RaiseNotLoaded();
+  MORVEX_LIBARCHIVE_FUNCTIONS(MORVEX_LIBARCHIVE_RESOLVE)
+#undef MORVEX_LIBARCHIVE_RESOLVE
+  library.release();
+  return table;
+}
+
+}  // namespace
+
+const TLibArchive& LibArchive() {
+  static const TLibArchive table = LoadLibArchive();
+  return table;
+}
+
 std::string ArchiveErrorText(archive* a) {
-  const char* text = archive_error_string(a);
+  const char* text = LibArchive().archive_error_string(a);
   return text != nullptr ? text : "unknown error";
 }
 

@@ -381,4 +381,34 @@ TEST(FolderCommands, AFolderLargerThanTheFreeSpaceIsRefused) {
           .ends_with("ERROR: Not enough free space to unpack the folder (at entry zeros)\n\n"));
 }
 
+// libarchive is loaded only for folders: with a broken copy first on the library path, a
+// file is still encrypted, and a folder is neither packed nor unpacked, with the loader's
+// reason, and nothing of it is left.
+TEST(FolderCommands, OnlyFoldersNeedLibarchive) {
+  const TTempFolder folder;
+  fs::create_directory(folder.File("tree"));
+  folder.WriteFile("tree/a.txt", "in a folder");
+  folder.WriteFile("file.txt", "alone");
+  ASSERT_EQ(Morvex(folder, {"MV50_EnCrypt", "tree", "tree.mvx", kPassword}).ExitStatus, 0);
+  fs::create_directory(folder.File("lib"));
+  folder.WriteFile("lib/libarchive.so.13", "not a library");
+  const auto morvexWithout = [&](const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"LD_LIBRARY_PATH=" + folder.File("lib"), MORVEX_CLI_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunProgram("/usr/bin/env", command, "", folder.Path());
+  };
+  const std::string refused =
+      "ERROR: Folders need libarchive: " + folder.File("lib/libarchive.so.13") + ": ";
+  TRunResult run = morvexWithout({"MV50_EnCrypt", "file.txt", "file.mvx", kPassword});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Out << run.Err;
+  run = morvexWithout({"MV50_EnCrypt", "tree", "again.mvx", kPassword});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_NE(run.Out.find(refused), std::string::npos) << run.Out;
+  run = morvexWithout({"MV50_DeCrypt", "tree.mvx", "back", kPassword});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_NE(run.Out.find(refused), std::string::npos) << run.Out;
+  EXPECT_EQ(FolderEntries(folder.Path()),
+            (std::vector<std::string>{"file.mvx", "file.txt", "lib", "tree", "tree.mvx"}));
+}
+
 }  // namespace
