@@ -15,9 +15,9 @@
 #include "container/MorvexMessages.h"
 #include "container/MorvexNameField.h"
 #include "container/MorvexProgressBridge.h"
-#include "container/MorvexSpeculation.h"
 #include "container/MorvexStreamHMAC.h"
 #include "container/MorvexStreamHelper.h"
+#include "container/MorvexTentativeEncryption.h"
 #include "dec/cipher/DECCipherFormats.h"
 #include "dec/core/DECRandom.h"
 #include "dec/hash/DECHashAuthentication.h"
@@ -110,7 +110,7 @@ class TContainerWriter {
  private:
   void CompleteHeader(bool isFolder, const TGUID& archiveFormat);
   void WriteContainer(TStream& out, TStream& data, std::int64_t size, bool compressed,
-                      TSpeculation* speculation);
+                      TTentativeEncryption* tentative);
   void WriteTagLength(TStreamHelper& w);
   void WriteEncryptedData(TStreamHelper& w, TStream& data, std::int64_t size,
                           const TDECProgressEvent& onProgress);
@@ -174,10 +174,10 @@ void TContainerWriter::Run() {
                             p_.CipherClass->Context().KeySize, onProgress_);
   CompleteHeader(isFolder, archiveFormat);
   if (entropy) {
-    TSpeculation speculation(*entropy, onProgress_, mayCompress);
+    TTentativeEncryption tentative(*entropy, onProgress_, mayCompress);
     try {
-      WriteContainer(container.Stream(), input, inputSize, false, &speculation);
-    } catch (const TSpeculationAbandoned&) {
+      WriteContainer(container.Stream(), input, inputSize, false, &tentative);
+    } catch (const TTentativeEncryptionAbandoned&) {
       compress = true;
       container.Stream().SetSize(0);
       container.Stream().SetPosition(0);
@@ -211,7 +211,7 @@ void TContainerWriter::CompleteHeader(bool isFolder, const TGUID& archiveFormat)
 // sub-formats 4 and 5 over every byte written up to the tag, the digest of sub-formats 1 to
 // 3 over the plaintext as it is read for encryption, both on a thread of their own.
 void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t size,
-                                      bool compressed, TSpeculation* speculation) {
+                                      bool compressed, TTentativeEncryption* tentative) {
   data.SetPosition(0);
   std::optional<TStreamHMAC> hmac;
   std::optional<TBackgroundDigest> digest;
@@ -236,12 +236,12 @@ void TContainerWriter::WriteContainer(TStream& out, TStream& data, std::int64_t 
   TStreamHelper w(*sink);
   WriteTagLength(w);
   const TDECProgressEvent progress =
-      speculation ? speculation->EncodeProgress() : ProgressForTask(onProgress_, STaskEncode);
+      tentative ? tentative->EncodeProgress() : ProgressForTask(onProgress_, STaskEncode);
   if (compressed)
     WriteCompressedData(w, data, size, digest && !hmac ? &*digest : nullptr, progress);
   else
     WriteEncryptedData(w, *plaintext, size, progress);
-  if (speculation) speculation->Settle();
+  if (tentative) tentative->Settle();
   container.WritePending();
   TStreamHelper tail(out);
   if (hmac) {

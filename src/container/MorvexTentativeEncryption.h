@@ -1,5 +1,5 @@
 #pragma once
-// The speculative encryption of an input whose compression waits for its entropy.
+// The tentative encryption of an input whose compression waits for its entropy.
 //
 // The entropy test needs the whole input before the flags byte can be written. Rather than
 // wait for it, the writer encrypts the input as though it stays uncompressed while the
@@ -7,7 +7,7 @@
 // says so. The contract, for one attempt of the writer:
 //   - the writer encrypts with EncodeProgress() as the encryption's progress event, and
 //     calls Settle() once the encryption has ended;
-//   - as soon as the verdict is compression, either of them raises TSpeculationAbandoned
+//   - as soon as the verdict is compression, either of them raises TTentativeEncryptionAbandoned
 //     (from inside the encryption, or from Settle): the writer discards what it wrote and
 //     writes the container again, compressed;
 //   - otherwise what was written stands, and Settle() returns.
@@ -23,13 +23,14 @@
 #include "util/MorvexProgress.h"
 
 // Raised through the encryption when the entropy asks for compression after all.
-struct TSpeculationAbandoned {};
+struct TTentativeEncryptionAbandoned {};
 
-class TSpeculation {
+class TTentativeEncryption {
  public:
   // Without MayCompress the verdict is always "uncompressed" (the sub-format cannot say
   // otherwise); the entropy is still counted and reported.
-  TSpeculation(TBackgroundEntropy& entropy, const TMvProgressEvent& onProgress, bool mayCompress)
+  TTentativeEncryption(TBackgroundEntropy& entropy, const TMvProgressEvent& onProgress,
+                       bool mayCompress)
       : entropy_(entropy), onProgress_(onProgress), mayCompress_(mayCompress) {}
 
   TDECProgressEvent EncodeProgress();

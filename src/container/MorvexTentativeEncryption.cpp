@@ -1,4 +1,4 @@
-#include "container/MorvexSpeculation.h"
+#include "container/MorvexTentativeEncryption.h"
 
 #include "container/MorvexMessages.h"
 #include "container/MorvexProgressBridge.h"
@@ -10,7 +10,7 @@ constexpr long double kCompressibleEntropy = 7.5L;
 
 }  // namespace
 
-TDECProgressEvent TSpeculation::EncodeProgress() {
+TDECProgressEvent TTentativeEncryption::EncodeProgress() {
   return [this](std::int64_t end, std::int64_t pos, TDECProgressState state) {
     if (verdict_) {
       if (!*verdict_) Forward(end, pos, state);  // else abandoned: silent on the way out
@@ -29,18 +29,18 @@ TDECProgressEvent TSpeculation::EncodeProgress() {
   };
 }
 
-void TSpeculation::Settle() {
+void TTentativeEncryption::Settle() {
   if (verdict_) return;
   Decide();
   if (encodeEnd_) ReportCompletedStep(onProgress_, STaskEncode, *encodeEnd_);
 }
 
-void TSpeculation::Decide() {
+void TTentativeEncryption::Decide() {
   const bool compressible = entropy_.Result() < kCompressibleEntropy;
   verdict_ = mayCompress_ && compressible;
-  if (*verdict_) throw TSpeculationAbandoned{};
+  if (*verdict_) throw TTentativeEncryptionAbandoned{};
 }
 
-void TSpeculation::Forward(std::int64_t end, std::int64_t pos, TDECProgressState state) {
+void TTentativeEncryption::Forward(std::int64_t end, std::int64_t pos, TDECProgressState state) {
   if (onProgress_) onProgress_(end, pos, STaskEncode, static_cast<TMvProgressState>(state));
 }
