@@ -23,8 +23,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The compression and archive libraries are named outright (libarchive is opened at run
-# time, so dpkg-shlibdeps cannot see it); dpkg-shlibdeps adds the C and C++ run-time
-# libraries with the versions the build needs.
+# time, so dpkg-shlibdeps cannot see it); dpkg-shlibdeps adds the C run-time library with
+# the version the build needs. The C++ run-time is linked into the executables.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "zlib1g, libarchive13")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

@@ -173,17 +173,22 @@ void TContainerWriter::Run() {
   key_ = Morvex4X_DeriveKey(p_.KDF, p_.HashClass, passwordBytes_, header_.Seed, p_.PBKDF_Iterations,
                             p_.CipherClass->Context().KeySize, onProgress_);
   CompleteHeader(isFolder, archiveFormat);
-  if (entropy) {
+  bool written = false;
+  if (entropy && entropy->CountedAtOnce()) {
+    // A small input is counted already: the verdict comes before its one encryption.
+    compress = mayCompress && EntropyAsksForCompression(entropy->Result());
+  } else if (entropy) {
     TTentativeEncryption tentative(*entropy, onProgress_, mayCompress);
     try {
       WriteContainer(container.Stream(), input, inputSize, false, &tentative);
+      written = true;
     } catch (const TTentativeEncryptionAbandoned&) {
       compress = true;
       container.Stream().SetSize(0);
       container.Stream().SetPosition(0);
     }
   }
-  if (!entropy || compress) WriteContainer(container.Stream(), input, inputSize, compress, nullptr);
+  if (!written) WriteContainer(container.Stream(), input, inputSize, compress, nullptr);
   container.MoveOnto(out_, TNewOutputAccess::Umask);
   if (archive) archive->Remove();
 }

@@ -10,6 +10,8 @@ constexpr long double kCompressibleEntropy = 7.5L;
 
 }  // namespace
 
+bool EntropyAsksForCompression(long double entropy) { return entropy < kCompressibleEntropy; }
+
 TDECProgressEvent TTentativeEncryption::EncodeProgress() {
   return [this](std::int64_t end, std::int64_t pos, TDECProgressState state) {
     if (verdict_) {
@@ -36,8 +38,7 @@ void TTentativeEncryption::Settle() {
 }
 
 void TTentativeEncryption::Decide() {
-  const bool compressible = entropy_.Result() < kCompressibleEntropy;
-  verdict_ = mayCompress_ && compressible;
+  verdict_ = mayCompress_ && EntropyAsksForCompression(entropy_.Result());
   if (*verdict_) throw TTentativeEncryptionAbandoned{};
 }
 

@@ -22,6 +22,9 @@
 #include "util/MorvexBackgroundEntropy.h"
 #include "util/MorvexProgress.h"
 
+// Whether an input of this entropy (bits per byte) is worth compressing.
+bool EntropyAsksForCompression(long double entropy);
+
 // Raised through the encryption when the entropy asks for compression after all.
 struct TTentativeEncryptionAbandoned {};
 

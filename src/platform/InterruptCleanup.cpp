@@ -27,7 +27,9 @@ struct TRemovalSlot {
   char Path[PATH_MAX];
 };
 
-TRemovalSlot gSlots[kSlots];
+// Constant-initialised, so the quarter MiB of path buffers stays untouched zero pages
+// until a slot is taken: a dynamic initialiser would fault in every page at start-up.
+constinit TRemovalSlot gSlots[kSlots];
 const std::uint8_t gZeros[kZeroBlock] = {};
 
 std::atomic<bool> gTerminalSaved{false};

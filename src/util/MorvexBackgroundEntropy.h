@@ -29,6 +29,8 @@ class TBackgroundEntropy {
   // until at least Bytes are counted (all of them: until the count has ended); true once
   // the count has ended.
   bool ReportUntilCounted(std::int64_t bytes);
+  // True when the input was small enough to be counted in the constructor, without a thread.
+  bool CountedAtOnce() const { return !thread_.joinable(); }
   // Waits for the end while reporting, reports the finish, and returns the entropy in bits
   // per byte; raises the error of the count instead, if it had one.
   long double Result();

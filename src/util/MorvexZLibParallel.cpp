@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "dec/core/DECSecretBytes.h"
-#include "dec/core/DECUtil.h"
 #include "platform/BoundedQueue.h"
 #include "platform/ByteOrder.h"
 #include "platform/Stream.h"
@@ -37,7 +36,8 @@ void Report(const TMvProgressEvent& onProgress, std::int64_t size, std::int64_t 
   if (onProgress) onProgress(size, pos, "ZLib compress", state);
 }
 
-// zlib's window and hash tables hold plaintext: they are wiped before they are freed.
+// zlib's window and hash tables hold plaintext: they are zeroed before they are freed. One
+// pass is enough in memory, and the third of a MiB of state is freed for every file.
 constexpr std::size_t kAllocHeader = 16;
 void* WipingAlloc(void*, uInt items, uInt size) {
   const std::size_t bytes = std::size_t{items} * size;
@@ -51,7 +51,7 @@ void WipingFree(void*, void* address) {
   std::uint8_t* block = static_cast<std::uint8_t*>(address) - kAllocHeader;
   std::size_t bytes = 0;
   std::memcpy(&bytes, block, sizeof bytes);
-  WipeBuffer(address, bytes);
+  ::explicit_bzero(address, bytes);
   std::free(block);
 }
 

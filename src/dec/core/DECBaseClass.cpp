@@ -1,6 +1,7 @@
 #include "dec/core/DECBaseClass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "dec/core/DECCRC.h"
@@ -26,11 +27,32 @@ std::string GetShortClassNameFromName(std::string_view className) {
   return std::string(className.substr(underscore + 1));
 }
 
+namespace {
+
+constexpr std::size_t kSignatureSize = 256;
+
+// The registries work out the identity of every class at start-up, all from the usual base:
+// the CRC after each length of the run of 'Z's before the name is computed once for it.
+std::uint32_t CRC32AfterFiller(std::uint32_t base, std::size_t length) {
+  static const std::array<std::uint32_t, kSignatureSize + 1> usual = [] {
+    std::array<std::uint32_t, kSignatureSize + 1> states{};
+    states[0] = static_cast<std::uint32_t>(IdentityBase);
+    for (std::size_t i = 1; i <= kSignatureSize; ++i) states[i] = CRC32(states[i - 1], "Z", 1);
+    return states;
+  }();
+  if (base == static_cast<std::uint32_t>(IdentityBase)) return usual[length];
+  const std::string filler(length, 'Z');
+  return CRC32(base, filler.data(), static_cast<std::uint32_t>(length));
+}
+
+}  // namespace
+
 std::int64_t DECIdentityOfName(std::string_view className, std::uint32_t base) {
-  std::string signature;
-  if (className.size() < 256) signature.assign(256 - className.size(), 'Z');
-  signature += AsciiUpperCase(className);
-  return CRC32(base, signature.data(), static_cast<std::uint32_t>(signature.size()));
+  const std::size_t filler =
+      className.size() < kSignatureSize ? kSignatureSize - className.size() : 0;
+  const std::string name = AsciiUpperCase(className);
+  return CRC32(CRC32AfterFiller(base, filler), name.data(),
+               static_cast<std::uint32_t>(name.size()));
 }
 
 std::int64_t TDECClassDesc::Identity() const {

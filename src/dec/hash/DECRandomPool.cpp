@@ -1,11 +1,10 @@
 #include "dec/hash/DECRandomPool.h"
 
 #include <bit>
-#include <memory>
 
 #include "dec/core/DECRandom.h"
 #include "dec/core/DECUtil.h"
-#include "dec/hash/algorithms/HashSHA256.h"
+#include "dec/hash/algorithms/SHACompress.h"
 #include "platform/ByteOrder.h"
 #include "platform/ProcessIdentity.h"
 #include "platform/SystemEntropy.h"
@@ -14,16 +13,25 @@ namespace {
 
 constexpr std::size_t kPoolSize = 128;
 constexpr std::size_t kSystemEntropySize = 32;
+// Each byte hashes LE32(counter) || pool: 132 bytes, three SHA-256 blocks once padded. The
+// message is kept whole, the pool inside it and the padding written once, so a byte costs
+// its three compressions and nothing else.
+constexpr std::size_t kPoolOffset = 4;
+constexpr std::size_t kMessageBlocks = 3;
+constexpr std::size_t kMessageSize = 64 * kMessageBlocks;
+constexpr std::uint64_t kMessageBits = (kPoolOffset + kPoolSize) * 8;
 
 class TRandomGenerator {
  public:
   TRandomGenerator() {
+    message_[kPoolOffset + kPoolSize] = 0x80;
+    StoreBE64(message_ + kMessageSize - 8, kMessageBits);
     SeedWithData(nullptr, 0);
     SeedFromClock();
   }
   ~TRandomGenerator() {
-    hash_.reset();
-    WipeBuffer(pool_, kPoolSize);
+    WipeBuffer(message_, sizeof message_);
+    WipeBuffer(digest_, sizeof digest_);
     counter_ = 0;
   }
   TRandomGenerator(const TRandomGenerator&) = delete;
@@ -45,8 +53,8 @@ class TRandomGenerator {
   // after it would be too; the operating system's entropy makes them unpredictable.
   void SeedFromClock() {
     std::uint32_t t = RandomSystemTime();
-    for (std::uint8_t& b : pool_) {
-      b ^= static_cast<std::uint8_t>(t);
+    for (std::size_t i = 0; i < kPoolSize; ++i) {
+      pool_[i] ^= static_cast<std::uint8_t>(t);
       t = std::rotl(t, 1);
     }
     std::uint8_t entropy[kSystemEntropySize];
@@ -69,17 +77,13 @@ class TRandomGenerator {
   }
 
   std::uint8_t NextByte() {
-    if (!hash_) hash_ = CreateHash(&THash_SHA256::ClassDesc);
-    std::uint8_t counterBytes[4];
-    StoreLE32(counterBytes, counter_);
-    hash_->Init();
-    hash_->Calc(counterBytes, 4);
-    hash_->Calc(pool_, kPoolSize);
-    hash_->Done();
-    const std::uint8_t* digest = hash_->DigestData();
-    pool_[counter_ % kPoolSize] ^= digest[0];
+    StoreLE32(message_, counter_);
+    std::copy(SHA256InitialState, SHA256InitialState + 8, digest_);
+    SHA256Compress(digest_, message_, kMessageBlocks);
+    // The digest's first two bytes are the first word's two high bytes.
+    pool_[counter_ % kPoolSize] ^= static_cast<std::uint8_t>(digest_[0] >> 24);
     ++counter_;
-    return digest[1];
+    return static_cast<std::uint8_t>(digest_[0] >> 16);
   }
 
   // Runs the pool forward by one full turn, then restarts the counter.
@@ -90,10 +94,11 @@ class TRandomGenerator {
     counter_ = 0;
   }
 
-  std::uint8_t pool_[kPoolSize] = {};
+  std::uint8_t message_[kMessageSize] = {};
+  std::uint8_t* const pool_ = message_ + kPoolOffset;
+  std::uint32_t digest_[8] = {};
   std::uint32_t counter_ = 0;
   std::int64_t pid_ = CurrentProcessId();
-  std::unique_ptr<TDECHash> hash_;
 };
 
 TRandomGenerator& Generator() {

@@ -2,6 +2,7 @@
 
 #include "dec/hash/algorithms/SHA2Rounds.h"
 #include "dec/hash/algorithms/SHACompress.h"
+#include "platform/CpuFeatures.h"
 
 DEC_DEFINE_HASH_CLASS(THash_SHA256, THash_SHA0);
 DEC_DEFINE_HASH_CLASS(THash_SHA224, THash_SHA256);
@@ -17,15 +18,24 @@ const std::uint32_t SHA256RoundConstants[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
+const std::uint32_t SHA256InitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+
 void SHA256CompressPortable(std::uint32_t state[8], const std::uint8_t* p, std::size_t count) {
   SHA2CompressPortable<std::uint32_t>(state, p, count);
 }
 
+void SHA256Compress(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
+  static const bool useShaNi = CpuFeatures().SHANI;
+  if (useShaNi)
+    SHA256CompressShaNi(state, blocks, count);
+  else
+    SHA256CompressPortable(state, blocks, count);
+}
+
 void THash_SHA256::InitState() {
   THash_SHA0::InitState();
-  static constexpr std::uint32_t kInitial[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  for (int i = 0; i < 8; ++i) FDigest[i] = kInitial[i];
+  for (int i = 0; i < 8; ++i) FDigest[i] = SHA256InitialState[i];
 }
 
 void THash_SHA224::InitState() {

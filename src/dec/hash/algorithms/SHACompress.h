@@ -12,6 +12,8 @@ void SHA1CompressShaNi(std::uint32_t state[5], const std::uint8_t* blocks, std::
 
 void SHA256CompressPortable(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
 void SHA256CompressShaNi(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+// The fastest of the two on this processor.
+void SHA256Compress(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
 
 void SHA512CompressPortable(std::uint64_t state[8], const std::uint8_t* blocks, std::size_t count);
 // The message schedule runs in AVX-512VL vectors beside the scalar rounds (needs BMI2 too).
@@ -19,4 +21,5 @@ void SHA512CompressAvx512(std::uint64_t state[8], const std::uint8_t* blocks, st
 
 // The round constants (FIPS 180-4, 4.2.2 and 4.2.3), shared by all forms.
 extern const std::uint32_t SHA256RoundConstants[64];
+extern const std::uint32_t SHA256InitialState[8];  // FIPS 180-4, 5.3.3
 extern const std::uint64_t SHA512RoundConstants[80];
