@@ -24,7 +24,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 struct TRemovalSlot {
   std::atomic<int> State{kFree};
-  char Path[PATH_MAX];
+  char Path[PATH_MAX] = {};
 };
 
 // Constant-initialised, so the quarter MiB of path buffers stays untouched zero pages
