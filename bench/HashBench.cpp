@@ -2,7 +2,7 @@
 // ratio ours / OpenSSL of each pair after the runs. MORVEX_PORTABLE=1 measures the
 // portable paths. Add a row to kHashes to measure another class. Every Keccak engine this
 // CPU runs is also measured on its own, on 1 MiB and 64 MiB at the SHA3-512 and SHA3-256
-// rates, whatever the dispatch would pick; these report nanoseconds per permutation too.
+// rates, whatever the dispatch would pick; these report the time per permutation too.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -75,9 +75,9 @@ void KeccakEngine(benchmark::State& state, TKeccakAbsorbBlocks absorb, std::size
     benchmark::DoNotOptimize(lanesState);
   }
   CountBytes(state, size);
-  // Inverted rate of blocks * 1e-9 per iteration: time per permutation in nanoseconds.
-  state.counters["ns_per_permutation"] = benchmark::Counter(
-      static_cast<double>(blocks) * 1e-9,
+  // The inverted rate of blocks: the time per permutation.
+  state.counters["permutation"] = benchmark::Counter(
+      static_cast<double>(blocks),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
