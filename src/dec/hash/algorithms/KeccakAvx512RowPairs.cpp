@@ -132,7 +132,8 @@ alignas(16) constexpr TLanePair kRotationsQ[5] = {{3, 41}, {10, 45}, {43, 15}, {
   KECCAK_COLUMNS(KECCAK_LOAD_COLUMN)
   for (; blocks > 0; --blocks, data += 8 * lanes) {
     KECCAK_COLUMNS(KECCAK_XOR_COLUMN)
-#pragma GCC unroll 24
+    // Two rounds per pass: unrolling all 24 measured no faster and slower under load.
+#pragma GCC unroll 2
     for (int round = 0; round < 24; ++round) KECCAK_ROUND_ROW_PAIRS(round)
   }
   KECCAK_COLUMNS(KECCAK_STORE_COLUMN)
