@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+#include <array>
+
 #include "dec/hash/algorithms/KeccakEngines.h"
 #include "dec/hash/algorithms/KeccakLanes.h"
 
@@ -22,18 +24,16 @@ struct alignas(16) TLanePair {
 };
 
 // iota touches row 0 only, the low half of Pa.
-constexpr TLanePair RoundConstantPair(int round) { return {KeccakRoundConstants[round], 0}; }
-alignas(16) constexpr TLanePair kRoundConstants[24] = {
-    RoundConstantPair(0),  RoundConstantPair(1),  RoundConstantPair(2),  RoundConstantPair(3),
-    RoundConstantPair(4),  RoundConstantPair(5),  RoundConstantPair(6),  RoundConstantPair(7),
-    RoundConstantPair(8),  RoundConstantPair(9),  RoundConstantPair(10), RoundConstantPair(11),
-    RoundConstantPair(12), RoundConstantPair(13), RoundConstantPair(14), RoundConstantPair(15),
-    RoundConstantPair(16), RoundConstantPair(17), RoundConstantPair(18), RoundConstantPair(19),
-    RoundConstantPair(20), RoundConstantPair(21), RoundConstantPair(22), RoundConstantPair(23)};
+constexpr std::array<TLanePair, 24> RoundConstantPairs() {
+  std::array<TLanePair, 24> pairs{};
+  for (int round = 0; round < 24; ++round) pairs[round] = {KeccakRoundConstants[round], 0};
+  return pairs;
+}
+constexpr std::array<TLanePair, 24> kRoundConstants = RoundConstantPairs();
 
-// rho's rotations of the P and Q registers by column (low half, high half).
-alignas(16) constexpr TLanePair kRotationsP[5] = {{0, 36}, {1, 44}, {62, 6}, {28, 55}, {27, 20}};
-alignas(16) constexpr TLanePair kRotationsQ[5] = {{3, 41}, {10, 45}, {43, 15}, {25, 21}, {39, 8}};
+// rho's offsets (FIPS 202, 3.2.2) for the P and Q registers by column (low half, high half).
+constexpr TLanePair kRotationsP[5] = {{0, 36}, {1, 44}, {62, 6}, {28, 55}, {27, 20}};
+constexpr TLanePair kRotationsQ[5] = {{3, 41}, {10, 45}, {43, 15}, {25, 21}, {39, 8}};
 
 [[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline __m128i Rotations(
     const TLanePair& counts) {
@@ -45,7 +45,8 @@ alignas(16) constexpr TLanePair kRotationsQ[5] = {{3, 41}, {10, 45}, {43, 15}, {
   return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lane));
 }
 
-// The message lanes low and high of one P or Q register; lanes past the block are zero.
+// The message lanes low and high of one register (the same lane twice for S); lanes past
+// the block are zero.
 [[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline __m128i BlockPair(
     const std::uint8_t* data, std::size_t lanes, std::size_t low, std::size_t high) {
   const auto lane = [&](std::size_t i) {
