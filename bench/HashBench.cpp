@@ -1,8 +1,8 @@
 // Hash classes against OpenSSL in the same run, on 8 KiB and 1 MiB messages; prints the
 // ratio ours / OpenSSL of each pair after the runs. MORVEX_PORTABLE=1 measures the
 // portable paths. Add a row to kHashes to measure another class. Every Keccak engine this
-// CPU runs is also measured on its own, on 1 MiB at the SHA3-512 rate, whatever the
-// dispatch would pick.
+// CPU runs is also measured on its own, on 1 MiB and 64 MiB at the SHA3-512 and SHA3-256
+// rates, whatever the dispatch would pick; these report the time per permutation too.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -61,15 +61,24 @@ void OpenSsl(benchmark::State& state, const char* name, std::size_t size) {
   CountBytes(state, size);
 }
 
-void KeccakEngine(benchmark::State& state, TKeccakAbsorbBlocks absorb, std::size_t size) {
-  constexpr std::size_t kLanes = 9;  // SHA3-512
+// Rates in lanes: SHA3-512 and SHA3-256.
+const std::size_t kKeccakLanes[] = {9, 17};
+const std::size_t kKeccakSizes[] = {1 << 20, 64 << 20};
+
+void KeccakEngine(benchmark::State& state, TKeccakAbsorbBlocks absorb, std::size_t lanes,
+                  std::size_t size) {
   const auto data = BenchPattern(size);
-  std::uint64_t lanes[25] = {};
+  const std::size_t blocks = size / (8 * lanes);
+  std::uint64_t lanesState[25] = {};
   for (auto _ : state) {
-    absorb(lanes, data.data(), kLanes, size / (8 * kLanes));
-    benchmark::DoNotOptimize(lanes);
+    absorb(lanesState, data.data(), lanes, blocks);
+    benchmark::DoNotOptimize(lanesState);
   }
   CountBytes(state, size);
+  // The inverted rate of blocks: the time per permutation.
+  state.counters["permutation"] = benchmark::Counter(
+      static_cast<double>(blocks),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Keeps the throughput of every benchmark (the median when repeated) so the pairs can be
@@ -103,8 +112,11 @@ int main(int argc, char** argv) {
     }
   }
   for (const TKeccakEngineInfo& engine : KeccakEnginesOnThisCpu())
-    benchmark::RegisterBenchmark(Name("Keccak", engine.Name, kSizes[1]).c_str(), KeccakEngine,
-                                 engine.Absorb, kSizes[1]);
+    for (std::size_t lanes : kKeccakLanes)
+      for (std::size_t size : kKeccakSizes)
+        benchmark::RegisterBenchmark(
+            (Name("Keccak", engine.Name, size) + "/rate" + std::to_string(64 * lanes)).c_str(),
+            KeccakEngine, engine.Absorb, lanes, size);
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

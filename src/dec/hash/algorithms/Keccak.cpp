@@ -20,7 +20,7 @@ void AbsorbQueue(TKeccakSponge& sponge) {
 TKeccakAbsorbBlocks KeccakSelectEngine() {
 #if defined(__x86_64__)
   const TCpuFeatures& cpu = CpuFeatures();
-  if (cpu.AVX512VL) return &KeccakAbsorbBlocksAvx512;
+  if (cpu.AVX512VL) return &KeccakAbsorbBlocksAvx512RowPairs;
   if (cpu.BMI1 && cpu.BMI2) return &KeccakAbsorbBlocksBmi;
 #endif
   return &KeccakAbsorbBlocksPortable;
@@ -31,7 +31,10 @@ std::vector<TKeccakEngineInfo> KeccakEnginesOnThisCpu() {
 #if defined(__x86_64__)
   const TCpuFeatures& cpu = DetectedCpuFeatures();
   if (cpu.BMI1 && cpu.BMI2) engines.push_back({"bmi", &KeccakAbsorbBlocksBmi});
-  if (cpu.AVX512VL) engines.push_back({"avx512", &KeccakAbsorbBlocksAvx512});
+  if (cpu.AVX512VL) {
+    engines.push_back({"avx512", &KeccakAbsorbBlocksAvx512});
+    engines.push_back({"avx512-row-pairs", &KeccakAbsorbBlocksAvx512RowPairs});
+  }
 #endif
   return engines;
 }

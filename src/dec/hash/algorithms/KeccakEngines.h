@@ -17,6 +17,9 @@ void KeccakAbsorbBlocksBmi(std::uint64_t* state, const std::uint8_t* data, std::
 // AVX-512VL: every lane in a vector register of its own.
 void KeccakAbsorbBlocksAvx512(std::uint64_t* state, const std::uint8_t* data, std::size_t lanes,
                               std::size_t blocks);
+// AVX-512VL: rows 0 and 1, and rows 2 and 3, paired in vector registers.
+void KeccakAbsorbBlocksAvx512RowPairs(std::uint64_t* state, const std::uint8_t* data,
+                                      std::size_t lanes, std::size_t blocks);
 #endif
 
 struct TKeccakEngineInfo {
