@@ -4,6 +4,7 @@
 #include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
+#include "util/MorvexDeflateCheck.h"
 #include "util/MorvexZLib.h"
 
 namespace {
@@ -89,18 +90,23 @@ class TIsalInflater final : public TInflater {
     s.avail_out = static_cast<std::uint32_t>(outputSize);
     const int code = lib_.isal_inflate(&s);
     const std::size_t taken = available - s.avail_in;
+    // zlib's verdict comes first: ISA-L decodes some codes zlib refuses, and names its
+    // faults less finely.
+    check_.Add(input, taken);
     input += taken;
     available -= taken;
     taken_ += static_cast<std::int64_t>(taken);
+    TInflateStep step;
+    step.Ended = s.block_state == ISAL_BLOCK_FINISH;
+    if (code < 0 || step.Ended) check_.Flush();
     if (code < 0) throw EZLibError(IsalMessage(code));
     if (s.total_out > kOutputCountCeiling) s.total_out = kOutputCountFloor;
-    TInflateStep step;
     step.Produced = outputSize - s.avail_out;
-    step.Ended = s.block_state == ISAL_BLOCK_FINISH;
     step.Stalled = taken == 0 && step.Produced == 0 && !step.Ended;
     return step;
   }
 
+  void Finish() override { check_.Flush(); }
   std::int64_t Taken() const override { return taken_; }
 
  private:
@@ -129,6 +135,7 @@ class TIsalInflater final : public TInflater {
   std::size_t headerRead_ = 0;
   bool inDeflate_ = false;
   std::int64_t taken_ = 0;
+  TBackgroundDeflateCheck check_;
 };
 
 }  // namespace
