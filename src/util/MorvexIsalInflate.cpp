@@ -4,6 +4,8 @@
 #include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "util/MorvexDeflateCheck.h"
 #include "util/MorvexZLib.h"
 
@@ -89,7 +91,9 @@ class TIsalInflater final : public TInflater {
     s.next_out = output;
     s.avail_out = static_cast<std::uint32_t>(outputSize);
     const int code = lib_.isal_inflate(&s);
-    const std::size_t taken = available - s.avail_in;
+    // At the end ISA-L hands back the bytes it read ahead, perhaps more than this call gave:
+    // those were taken before.
+    const std::size_t taken = available - std::min<std::size_t>(s.avail_in, available);
     // zlib's verdict comes first: ISA-L decodes some codes zlib refuses, and names its
     // faults less finely.
     check_.Add(input, taken);

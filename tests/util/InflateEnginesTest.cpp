@@ -124,6 +124,7 @@ TEST_F(InflateEngines, GiveTheSameBytesAndTheSameFailures) {
       {"cut in the data", Cut(dynamic, dynamic.size() / 2)},
       {"cut in the check", Cut(parallel, 1)},
       {"bytes after the end", Joined(parallel, {0x78, 0xDA, 0xFF, 0x00, 0x42})},
+      {"bytes after a small stream", Joined(small, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06})},
       {"exactly the stored size", dynamic, static_cast<std::int64_t>(text.size())},
       {"beyond the stored size", parallel, static_cast<std::int64_t>(text.size()) - 1},
       {"empty data, nothing stored", {0x78, 0xDA, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}, 0},
