@@ -58,6 +58,13 @@ unsigned Reversed(unsigned code, int length) {
   return result;
 }
 
+std::uint8_t ExtraBits(TCodeKind kind, int symbol) {
+  if (kind == TCodeKind::Literals && symbol > 256 && symbol < 286)
+    return kLengthExtra[symbol - 257];
+  if (kind == TCodeKind::Distances && symbol < 30) return kDistanceExtra[symbol];
+  return 0;
+}
+
 // Builds the code of Lengths by zlib's rules: an over-subscribed code is refused, and so is
 // an incomplete one, but for a single code of one bit among literals or distances. A code
 // without any symbol stands; zlib decodes a code length from every bit of it as 0.
@@ -91,7 +98,7 @@ bool BuildCode(const std::uint8_t* lengths, int n, TCodeKind kind, TCode& code) 
     const unsigned value = next[length]++;
     if (length > kTableBits) continue;
     const TCode::TEntry entry{static_cast<std::uint16_t>(symbol), static_cast<std::uint8_t>(length),
-                              kSymbol};
+                              kSymbol, ExtraBits(kind, symbol)};
     for (unsigned i = Reversed(value, length); i < code.Table.size(); i += 1u << length)
       code.Table[i] = entry;
   }
@@ -113,14 +120,18 @@ bool BuildCode(const std::uint8_t* lengths, int n, TCodeKind kind, TCode& code) 
   return -1;
 }
 
-// The symbol the bits start with, or -1 for a code that has none; Length gets its bits.
-inline int Decode(const TCode& code, std::uint64_t bits, int& length) {
+// The symbol the bits start with, or -1 for a code that has none; Length gets its bits and
+// Extra the number of extra bits after them.
+inline int Decode(const TCode& code, TCodeKind kind, std::uint64_t bits, int& length, int& extra) {
   const TCode::TEntry& entry = code.Table[bits & kTableMask];
   length = entry.Length;
+  extra = entry.Extra;
   if (entry.Kind == kSymbol) [[likely]]
     return entry.Symbol;
   if (entry.Kind == kInvalid) return -1;
-  return DecodeLong(code, bits, length);
+  const int symbol = DecodeLong(code, bits, length);
+  extra = ExtraBits(kind, symbol);
+  return symbol;
 }
 
 struct TFixedCodes {
@@ -243,8 +254,8 @@ void TDeflateCheck::ReadDynamicCodes(std::uint64_t& at) {
   for (int have = 0; have < total;) {
     if (at > bits_) throw TCutShort{};
     const std::uint64_t word = Peek(pending_.data(), at);
-    int length = 0;
-    const int symbol = Decode(codeLengths_, word, length);
+    int length = 0, unusedExtra = 0;
+    const int symbol = Decode(codeLengths_, TCodeKind::CodeLengths, word, length, unusedExtra);
     if (symbol < 16) {
       at += static_cast<std::uint64_t>(length);
       lengths[have++] = static_cast<std::uint8_t>(symbol);
@@ -282,8 +293,8 @@ bool TDeflateCheck::DecodeSymbols(bool toTheEnd) {
       const bool nearTheEnd = bits - at < kSymbolMargin;
       if (nearTheEnd && (!toTheEnd || at == bits)) break;
       const std::uint64_t word = Peek(data, at);
-      int used = 0;
-      const int symbol = Decode(literalCode, word, used);
+      int used = 0, lengthExtra = 0;
+      const int symbol = Decode(literalCode, TCodeKind::Literals, word, used, lengthExtra);
       std::int64_t next = produced;
       if (symbol < 256) {
         if (symbol < 0) Refuse("invalid literal/length code", at + used, bits);
@@ -292,17 +303,17 @@ bool TDeflateCheck::DecodeSymbols(bool toTheEnd) {
         ended = true;
       } else {
         if (symbol > 285) Refuse("invalid literal/length code", at + used, bits);
-        const int l = symbol - 257;
-        const int length =
-            kLengthBase[l] + static_cast<int>((word >> used) & ((1u << kLengthExtra[l]) - 1));
-        used += kLengthExtra[l];
-        int distanceBits = 0;
-        const int d = Decode(distanceCode, word >> used, distanceBits);
+        const int length = kLengthBase[symbol - 257] +
+                           static_cast<int>((word >> used) & ((1u << lengthExtra) - 1));
+        used += lengthExtra;
+        int distanceBits = 0, distanceExtra = 0;
+        const int d =
+            Decode(distanceCode, TCodeKind::Distances, word >> used, distanceBits, distanceExtra);
         used += distanceBits;
         if (d < 0 || d > 29) Refuse("invalid distance code", at + used, bits);
         const int distance =
-            kDistanceBase[d] + static_cast<int>((word >> used) & ((1u << kDistanceExtra[d]) - 1));
-        used += kDistanceExtra[d];
+            kDistanceBase[d] + static_cast<int>((word >> used) & ((1u << distanceExtra) - 1));
+        used += distanceExtra;
         if (distance > produced) Refuse("invalid distance too far back", at + used, bits);
         next += length;
       }

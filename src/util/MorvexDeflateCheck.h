@@ -33,6 +33,8 @@ class TDeflateCheck {
       std::uint16_t Symbol = 0;
       std::uint8_t Length = 1;
       std::uint8_t Kind = 0;
+      // The extra bits of a length or distance symbol, read with the code.
+      std::uint8_t Extra = 0;
     };
     std::vector<TEntry> Table;
     std::uint16_t Count[16] = {};
