@@ -22,9 +22,9 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The compression and archive libraries are named outright (libarchive is opened at run
-# time, so dpkg-shlibdeps cannot see it); dpkg-shlibdeps adds the C run-time library with
-# the version the build needs. The C++ run-time is linked into the executables.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "zlib1g, libarchive13")
+# The compression and archive libraries are named outright (libarchive and ISA-L are opened
+# at run time, so dpkg-shlibdeps cannot see them); dpkg-shlibdeps adds the C run-time library
+# with the version the build needs. The C++ run-time is linked into the executables.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "zlib1g, libarchive13, libisal2")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

@@ -2,7 +2,7 @@
 # Installs the Debian packages that are missing. Usage: setup.sh [--tests] [--bench] [--fuzz]
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build zlib1g-dev pkg-config libarchive-dev)
+packages=(build-essential cmake ninja-build zlib1g-dev pkg-config libarchive-dev libisal-dev)
 for arg in "$@"; do
   case "$arg" in
     --tests) packages+=(libgtest-dev libgmock-dev libssl-dev libcrypto++-dev libbotan-2-dev

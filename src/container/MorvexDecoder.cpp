@@ -226,7 +226,8 @@ void TContainerReader::Decrypt(TStream& source, const TDECProgressEvent& onProgr
              tagSize_ - digestSize_ - static_cast<std::int64_t>(terminus_.size());
     if (length < 0) Refuse(SFileTooShort);
   }
-  if (InflatesOnTheWay()) inflating_.emplace(result_->Stream(), h_.OrigSize);
+  if (InflatesOnTheWay())
+    inflating_.emplace(result_->Stream(), h_.OrigSize, InflateEngineFor(length));
   TWriteBehindStream decrypted(Decrypted());
   TStream& target = inflating_ ? static_cast<TStream&>(*inflating_) : decrypted;
   cipher.DecodeStream(source, target, length, onProgress);

@@ -86,7 +86,7 @@ void Zlib_Decompress(const std::string& source, const std::string& dest,
   const std::int64_t size = in.Size();
   Report(onProgress, size, 0, TMvProgressState::Started, "ZLib decompress");
   TFileStream out(dest, TFileMode::fmCreate);
-  TInflatingStream inflating(out, -1);
+  TInflatingStream inflating(out, -1, InflateEngineFor(size));
   TSecretBytes piece(static_cast<std::size_t>(std::min(size, kPieceSize)));
   for (std::int64_t position = 0; position < size && !inflating.Failed();) {
     Report(onProgress, size, position, TMvProgressState::Processing, "ZLib decompress");

@@ -1,7 +1,9 @@
 #pragma once
 // Inflation of a zlib stream as it is written: every byte written into this stream is
 // inflated on the spot into the stream beneath, so a decryption can pour its plaintext
-// straight through zlib without a file of the compressed data in between.
+// straight through zlib without a file of the compressed data in between. Large streams are
+// inflated by ISA-L where it is installed, small ones and the rest by zlib; both give the
+// same bytes and refuse the same damage.
 
 #include <cstdint>
 #include <exception>
@@ -11,11 +13,23 @@
 #include "dec/core/DECTypes.h"
 #include "platform/Stream.h"
 
+class TInflater;
+
+enum class TInflateEngine { ZLib, Isal };
+
+// From this much compressed data on, loading ISA-L costs less than it saves.
+inline constexpr std::int64_t kIsalInflateThreshold = 1 << 20;
+
+// The engine for CompressedSize bytes (negative: unknown): ISA-L from the threshold on, and
+// where the library loads; zlib otherwise.
+TInflateEngine InflateEngineFor(std::int64_t compressedSize);
+
 class TInflatingStream : public TStream {
  public:
   // MaxOutput: the size the data had when it was compressed, or negative when unknown; more
   // output than that raises SExpandsBeyondStoredSize before it is written.
-  TInflatingStream(TStream& dest, std::int64_t maxOutput);
+  // Engine Isal falls back to zlib where the library cannot be loaded.
+  TInflatingStream(TStream& dest, std::int64_t maxOutput, TInflateEngine engine);
   ~TInflatingStream() override;
   TInflatingStream(const TInflatingStream&) = delete;
   TInflatingStream& operator=(const TInflatingStream&) = delete;
@@ -38,13 +52,12 @@ class TInflatingStream : public TStream {
   void SetSize(std::int64_t newSize) override;
 
  private:
-  struct TState;
-  void Inflate();
-  void Drain();
+  void Inflate(const std::uint8_t* input, std::size_t available);
+  void Drain(std::size_t length);
 
   TStream& dest_;
   const std::int64_t maxOutput_;
-  std::unique_ptr<TState> state_;
+  std::unique_ptr<TInflater> engine_;
   TSecretBytes out_;
   std::int64_t written_ = 0;
   std::int64_t produced_ = 0;

@@ -1,6 +1,8 @@
 // MV50_DeCrypt and MV50_FileInfo through the executable: exact output and exit status.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +10,8 @@
 #include "container/MorvexParameters.h"
 #include "support/ContainerFiles.h"
 #include "support/ProgramRunner.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -87,6 +91,37 @@ TEST(ContainerReadCommands, DecryptFailureIsTheErrorLineAndLeavesTheOutput) {
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"a.txt.mvx", "b.txt"}));
   EXPECT_EQ(ReadFileBytes(folder.File("b.txt")), Text("before"));
+}
+
+// ISA-L only speeds the inflation up: with a file that is no library, or a library without
+// ISA-L's functions, first on the library path, a large compressed container still decrypts.
+TEST(ContainerReadCommands, DecryptInflatesWithoutAWorkingIsal) {
+  const TTempFolder folder;
+  TBytes plain = RandomTestBytes(6 << 20, 8);
+  for (std::uint8_t& byte : plain) byte = static_cast<std::uint8_t>('a' + byte % 5);
+  const TBytes container =
+      MakeContainer(folder.Path(), "a.txt", plain, "pw", Morvex4X_GetDefaultParameters(fvMv51));
+  ASSERT_GT(container.size(), 1u << 20) << "the container must be large enough for ISA-L";
+  Dl_info zlib{};
+  ASSERT_NE(::dladdr(reinterpret_cast<void*>(&zlibVersion), &zlib), 0);
+  fs::create_directory(folder.File("lib"));
+  for (const bool isLibrary : {false, true}) {
+    SCOPED_TRACE(isLibrary ? "zlib as libisal.so.2" : "a text as libisal.so.2");
+    fs::remove(folder.File("lib/libisal.so.2"));
+    if (isLibrary) {
+      fs::copy_file(zlib.dli_fname, folder.File("lib/libisal.so.2"));
+    } else {
+      folder.WriteFile("lib/libisal.so.2", "not a library");
+    }
+    const TRunResult run = RunProgram("/usr/bin/env",
+                                      {"LD_LIBRARY_PATH=" + folder.File("lib"), MORVEX_CLI_PATH,
+                                       "MV50_DeCrypt", "a.txt.mvx", "b.txt", "pw"},
+                                      "", folder.Path());
+    EXPECT_EQ(run.ExitStatus, 0) << run.Out << run.Err;
+    EXPECT_TRUE(run.Out.ends_with(Done("ZLib decompress"))) << run.Out;
+    EXPECT_EQ(ReadFileBytes(folder.File("b.txt")), plain);
+    fs::remove(folder.File("b.txt"));
+  }
 }
 
 // The whole road through the tool: encrypted with metadata, described, decrypted onto itself.

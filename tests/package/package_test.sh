@@ -23,7 +23,7 @@ deb=$(echo "$scratch"/out/morvex_*.deb)
 version=$(sed -n 's/.*MorvexVersionText = "\(.*\)";/\1/p' "$build/generated/util/MorvexBuildVersion.h")
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in zlib1g libarchive13; do
+for library in zlib1g libarchive13 libisal2; do
   [[ ", $depends," == *", $library"[,\ ]* ]] || fail "Depends lacks $library: $depends"
 done
 
