@@ -1,7 +1,8 @@
 // The inflation of a zlib stream, on arbitrary bytes, by each engine. Where ISA-L is
-// installed both engines read every input and must agree: the same bytes when zlib accepts
-// the stream, a refusal when it refuses it. The input's first byte picks the size of the
-// pieces it is written in, so streams cut at every kind of place are tried.
+// installed both engines read every input, and every stream zlib accepts must come out of
+// ISA-L with the same bytes (ISA-L may accept a few hand-made code tables zlib refuses).
+// The input's first byte picks the size of the pieces it is written in, so streams cut at
+// every kind of place are tried.
 
 #include <algorithm>
 #include <cstdint>
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TInflation zlib = Inflate(TInflateEngine::ZLib, data + 1, size - 1, pieceSize);
   if (!IsalInflateAvailable()) return 0;
   const TInflation isal = Inflate(TInflateEngine::Isal, data + 1, size - 1, pieceSize);
-  FuzzCheck(isal.Accepted == zlib.Accepted, "ISA-L accepts exactly what zlib accepts");
-  FuzzCheck(!zlib.Accepted || isal.Bytes == zlib.Bytes, "ISA-L inflates as zlib does");
+  FuzzCheck(!zlib.Accepted || (isal.Accepted && isal.Bytes == zlib.Bytes),
+            "ISA-L inflates every stream zlib accepts as zlib does");
   return 0;
 }

@@ -20,9 +20,6 @@ class TInflater {
   // zlib's words, on a damaged stream.
   virtual TInflateStep Step(const std::uint8_t*& input, std::size_t& available,
                             std::uint8_t* output, std::size_t outputSize) = 0;
-  // Called where the input ends before the stream: raises the fault zlib would have found
-  // in what was taken, where an engine judges the last bytes late.
-  virtual void Finish() {}
   // The compressed bytes taken so far.
   virtual std::int64_t Taken() const = 0;
 };

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "util/MorvexDeflateCheck.h"
 #include "util/MorvexZLib.h"
 
 namespace {
@@ -76,6 +75,12 @@ const char* IsalMessage(int code) {
 constexpr std::uint32_t kOutputCountCeiling = 1u << 31;
 constexpr std::uint32_t kOutputCountFloor = 1u << 30;
 
+// Every stream zlib accepts comes out byte for byte as from zlib. ISA-L is a little more
+// lenient about code tables (it decodes an incomplete literal code that zlib refuses); such
+// a stream cannot come from a deflate encoder, only be made by hand, and inside a container
+// only by someone who holds the password. Its output still answers to the stream's Adler-32
+// and the container's HMAC, so checking the tables again by zlib's rules, a second pass over
+// all the data, would buy nothing for its cost.
 class TIsalInflater final : public TInflater {
  public:
   explicit TIsalInflater(const TLibIsal& lib)
@@ -94,23 +99,18 @@ class TIsalInflater final : public TInflater {
     // At the end ISA-L hands back the bytes it read ahead, perhaps more than this call gave:
     // those were taken before.
     const std::size_t taken = available - std::min<std::size_t>(s.avail_in, available);
-    // zlib's verdict comes first: ISA-L decodes some codes zlib refuses, and names its
-    // faults less finely.
-    check_.Add(input, taken);
     input += taken;
     available -= taken;
     taken_ += static_cast<std::int64_t>(taken);
-    TInflateStep step;
-    step.Ended = s.block_state == ISAL_BLOCK_FINISH;
-    if (code < 0 || step.Ended) check_.Flush();
     if (code < 0) throw EZLibError(IsalMessage(code));
     if (s.total_out > kOutputCountCeiling) s.total_out = kOutputCountFloor;
+    TInflateStep step;
     step.Produced = outputSize - s.avail_out;
+    step.Ended = s.block_state == ISAL_BLOCK_FINISH;
     step.Stalled = taken == 0 && step.Produced == 0 && !step.Ended;
     return step;
   }
 
-  void Finish() override { check_.Flush(); }
   std::int64_t Taken() const override { return taken_; }
 
  private:
@@ -139,7 +139,6 @@ class TIsalInflater final : public TInflater {
   std::size_t headerRead_ = 0;
   bool inDeflate_ = false;
   std::int64_t taken_ = 0;
-  TBackgroundDeflateCheck check_;
 };
 
 }  // namespace

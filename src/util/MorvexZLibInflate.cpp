@@ -104,9 +104,7 @@ void TInflatingStream::Drain(std::size_t length) {
 
 void TInflatingStream::Finish() {
   if (failure_) std::rethrow_exception(failure_);
-  if (ended_) return;
-  engine_->Finish();
-  throw EZLibError("unexpected end of the compressed data");
+  if (!ended_) throw EZLibError("unexpected end of the compressed data");
 }
 
 std::int64_t TInflatingStream::Read(void*, std::int64_t) {
