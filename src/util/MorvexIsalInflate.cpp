@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "util/MorvexZLib.h"
 
@@ -85,6 +86,10 @@ class TIsalInflater final : public TInflater {
  public:
   explicit TIsalInflater(const TLibIsal& lib)
       : lib_(lib), state_(std::make_unique<inflate_state>()) {}
+  // The state holds the last 32 KiB of plaintext, the window of back-references.
+  ~TIsalInflater() override { ::explicit_bzero(state_.get(), sizeof(inflate_state)); }
+  TIsalInflater(const TIsalInflater&) = delete;
+  TIsalInflater& operator=(const TIsalInflater&) = delete;
 
   TInflateStep Step(const std::uint8_t*& input, std::size_t& available, std::uint8_t* output,
                     std::size_t outputSize) override {
