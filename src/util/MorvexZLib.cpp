@@ -7,6 +7,7 @@
 #include "dec/core/DECSecretBytes.h"
 #include "platform/Stream.h"
 #include "util/MorvexZLibInflate.h"
+#include "util/MorvexZLibMemory.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void ZLib_Compress(const std::string& source, const std::string& dest,
   Report(onProgress, size, 0, TMvProgressState::Started, "ZLib compress");
   TFileStream out(dest, TFileMode::fmCreate);
   ZStream zs;
+  UseWipingAllocator(zs.z);
   if (deflateInit2(&zs.z, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw EZLibError("zlib compressor could not be initialised");
   zs.z.next_out = zs.out_.data();

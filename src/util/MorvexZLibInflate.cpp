@@ -6,6 +6,7 @@
 #include "util/MorvexInflater.h"
 #include "util/MorvexIsalInflate.h"
 #include "util/MorvexZLib.h"
+#include "util/MorvexZLibMemory.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr std::size_t kOutputPieceSize = 1048576;
 class TZLibInflater final : public TInflater {
  public:
   TZLibInflater() {
+    UseWipingAllocator(z_);
     if (inflateInit2(&z_, 15) != Z_OK)
       throw EZLibError("zlib decompressor could not be initialised");
   }

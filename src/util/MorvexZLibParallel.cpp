@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -15,6 +13,7 @@
 #include "platform/Stream.h"
 #include "platform/WorkerThreads.h"
 #include "util/MorvexZLib.h"
+#include "util/MorvexZLibMemory.h"
 
 namespace {
 
@@ -36,25 +35,6 @@ void Report(const TMvProgressEvent& onProgress, std::int64_t size, std::int64_t 
   if (onProgress) onProgress(size, pos, "ZLib compress", state);
 }
 
-// zlib's window and hash tables hold plaintext: they are zeroed before they are freed. One
-// pass is enough in memory, and the third of a MiB of state is freed for every file.
-constexpr std::size_t kAllocHeader = 16;
-void* WipingAlloc(void*, uInt items, uInt size) {
-  const std::size_t bytes = std::size_t{items} * size;
-  auto* block = static_cast<std::uint8_t*>(std::malloc(bytes + kAllocHeader));
-  if (block == nullptr) return Z_NULL;
-  std::memcpy(block, &bytes, sizeof bytes);
-  return block + kAllocHeader;
-}
-void WipingFree(void*, void* address) {
-  if (address == nullptr) return;
-  std::uint8_t* block = static_cast<std::uint8_t*>(address) - kAllocHeader;
-  std::size_t bytes = 0;
-  std::memcpy(&bytes, block, sizeof bytes);
-  ::explicit_bzero(address, bytes);
-  std::free(block);
-}
-
 // One block and its result. Jobs are reused, so their arrays keep their capacity and the
 // pipeline allocates nothing once it runs; they are wiped when the compression ends.
 struct TBlockJob {
@@ -71,8 +51,7 @@ struct TBlockJob {
 class TBlockDeflater {
  public:
   TBlockDeflater() {
-    z_.zalloc = WipingAlloc;
-    z_.zfree = WipingFree;
+    UseWipingAllocator(z_);
     if (deflateInit2(&z_, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
       throw EZLibError("zlib compressor could not be initialised");
   }
