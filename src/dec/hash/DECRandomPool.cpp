@@ -6,6 +6,7 @@
 #include "dec/core/DECUtil.h"
 #include "dec/hash/algorithms/SHACompress.h"
 #include "platform/ByteOrder.h"
+#include "platform/CpuFeatures.h"
 #include "platform/ProcessIdentity.h"
 #include "platform/SystemEntropy.h"
 
@@ -79,7 +80,7 @@ class TRandomGenerator {
   std::uint8_t NextByte() {
     StoreLE32(message_, counter_);
     std::copy(SHA256InitialState, SHA256InitialState + 8, digest_);
-    SHA256Compress(digest_, message_, kMessageBlocks);
+    SHA256Compress(digest_, message_, kMessageBlocks, CpuFeatures().SHANI);
     // The digest's first two bytes are the first word's two high bytes.
     pool_[counter_ % kPoolSize] ^= static_cast<std::uint8_t>(digest_[0] >> 24);
     ++counter_;

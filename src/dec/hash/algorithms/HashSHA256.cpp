@@ -2,7 +2,6 @@
 
 #include "dec/hash/algorithms/SHA2Rounds.h"
 #include "dec/hash/algorithms/SHACompress.h"
-#include "platform/CpuFeatures.h"
 
 DEC_DEFINE_HASH_CLASS(THash_SHA256, THash_SHA0);
 DEC_DEFINE_HASH_CLASS(THash_SHA224, THash_SHA256);
@@ -25,8 +24,8 @@ void SHA256CompressPortable(std::uint32_t state[8], const std::uint8_t* p, std::
   SHA2CompressPortable<std::uint32_t>(state, p, count);
 }
 
-void SHA256Compress(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
-  static const bool useShaNi = CpuFeatures().SHANI;
+void SHA256Compress(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count,
+                    bool useShaNi) {
   if (useShaNi)
     SHA256CompressShaNi(state, blocks, count);
   else
@@ -48,8 +47,5 @@ void THash_SHA224::InitState() {
 void THash_SHA256::TransformBlock(const std::uint8_t* block) { TransformBlocks(block, 1); }
 
 void THash_SHA256::TransformBlocks(const std::uint8_t* blocks, std::size_t count) {
-  if (FUseShaNi)
-    SHA256CompressShaNi(FDigest, blocks, count);
-  else
-    SHA256CompressPortable(FDigest, blocks, count);
+  SHA256Compress(FDigest, blocks, count, FUseShaNi);
 }

@@ -12,8 +12,9 @@ void SHA1CompressShaNi(std::uint32_t state[5], const std::uint8_t* blocks, std::
 
 void SHA256CompressPortable(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
 void SHA256CompressShaNi(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
-// The fastest of the two on this processor.
-void SHA256Compress(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+// The SHA-NI form when UseShaNi, else the portable one.
+void SHA256Compress(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count,
+                    bool useShaNi);
 
 void SHA512CompressPortable(std::uint64_t state[8], const std::uint8_t* blocks, std::size_t count);
 // The message schedule runs in AVX-512VL vectors beside the scalar rounds (needs BMI2 too).
