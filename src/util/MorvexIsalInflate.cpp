@@ -1,12 +1,12 @@
 #include "util/MorvexIsalInflate.h"
 
-#include <dlfcn.h>
 #include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/SharedLibrary.h"
 #include "util/MorvexZLib.h"
 
 namespace {
@@ -26,17 +26,14 @@ struct TLibIsal {
 // missing library costs one attempt per process. A program that links ISA-L itself is
 // handed the copy already loaded.
 const TLibIsal* LoadLibIsal() {
-  void* library = ::dlopen("libisal.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return nullptr;
+  TSharedLibrary library("libisal.so.2");
+  if (!library.IsOpen()) return nullptr;
   static TLibIsal table{};
-#define MORVEX_ISAL_RESOLVE(name)                                               \
-  table.name = reinterpret_cast<decltype(table.name)>(::dlsym(library, #name)); \
-  if (table.name == nullptr) {                                                  \
-    ::dlclose(library);                                                         \
-    return nullptr;                                                             \
-  }
+#define MORVEX_ISAL_RESOLVE(name) \
+  if (!library.Find(#name, table.name)) return nullptr;
   MORVEX_ISAL_FUNCTIONS(MORVEX_ISAL_RESOLVE)
 #undef MORVEX_ISAL_RESOLVE
+  library.Keep();
   return &table;
 }
 

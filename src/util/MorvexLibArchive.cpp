@@ -1,33 +1,26 @@
 #include "util/MorvexLibArchive.h"
 
-#include <dlfcn.h>
-
 #include "platform/Exceptions.h"
+#include "platform/SharedLibrary.h"
 
 namespace {
 
-struct TLibraryClose {
-  void operator()(void* handle) const { ::dlclose(handle); }
-};
-
 [[noreturn]] void RaiseNotLoaded() {
-  const char* text = ::dlerror();
-  throw Exception::CreateFmt("Folders need libarchive: %s", text != nullptr ? text : "");
+  throw Exception::CreateFmt("Folders need libarchive: %s", TSharedLibrary::LastError().c_str());
 }
 
 // The library stays loaded for the life of the process once all its functions are found.
 // Its soname is the one the package depends on; a program that links libarchive itself is
 // handed the copy already loaded.
 TLibArchive LoadLibArchive() {
-  std::unique_ptr<void, TLibraryClose> library(::dlopen("libarchive.so.13", RTLD_NOW | RTLD_LOCAL));
-  if (!library) RaiseNotLoaded();
+  TSharedLibrary library("libarchive.so.13");
+  if (!library.IsOpen()) RaiseNotLoaded();
   TLibArchive table{};
-#define MORVEX_LIBARCHIVE_RESOLVE(name)                                               \
-  table.name = reinterpret_cast<decltype(table.name)>(::dlsym(library.get(), #name)); \
-  if (table.name == nullptr) RaiseNotLoaded();
+#define MORVEX_LIBARCHIVE_RESOLVE(name) \
+  if (!library.Find(#name, table.name)) RaiseNotLoaded();
   MORVEX_LIBARCHIVE_FUNCTIONS(MORVEX_LIBARCHIVE_RESOLVE)
 #undef MORVEX_LIBARCHIVE_RESOLVE
-  library.release();
+  library.Keep();
   return table;
 }
 
