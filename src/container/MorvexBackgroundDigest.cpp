@@ -5,17 +5,17 @@
 
 #include "dec/hash/DECHashBase.h"
 #include "platform/Exceptions.h"
+#include "platform/WorkerThreads.h"
 
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
-constexpr std::int64_t kThreadFrom = 1 << 20;
 
 }  // namespace
 
 TBackgroundDigest::TBackgroundDigest(TDECHash& hash, std::int64_t expected)
     : hash_(hash),
-      inline_(expected >= 0 && expected < kThreadFrom),
+      inline_(expected >= 0 && expected < kThreadedWorkFrom),
       full_(kBuffers),
       empty_(kBuffers),
       thread_([this] {

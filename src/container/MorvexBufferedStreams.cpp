@@ -4,12 +4,7 @@
 #include <cstring>
 
 #include "platform/Exceptions.h"
-
-namespace {
-
-constexpr std::int64_t kPieceSize = 1048576;
-
-}  // namespace
+#include "platform/Stream.h"
 
 TReadAheadStream::TReadAheadStream(TStream& inner)
     : inner_(inner), size_(inner.Size()), position_(inner.Position()) {
@@ -21,7 +16,7 @@ std::int64_t TReadAheadStream::Read(void* buffer, std::int64_t count) {
   std::int64_t done = 0;
   while (done < count) {
     if (used_ == buffer_.size()) {
-      const std::int64_t piece = std::min(kPieceSize, size_ - position_);
+      const std::int64_t piece = std::min(kFilePieceSize, size_ - position_);
       if (piece <= 0) break;
       buffer_.resize(static_cast<std::size_t>(piece));
       inner_.SetPosition(position_);
@@ -75,7 +70,7 @@ std::int64_t TWriteBehindStream::Write(const void* buffer, std::int64_t count) {
   const auto* from = static_cast<const std::uint8_t*>(buffer);
   pending_.insert(pending_.end(), from, from + count);
   written_ += count;
-  if (static_cast<std::int64_t>(pending_.size()) >= kPieceSize) WritePending();
+  if (static_cast<std::int64_t>(pending_.size()) >= kFilePieceSize) WritePending();
   return count;
 }
 

@@ -4,12 +4,7 @@
 
 #include "dec/core/DECStreamChunk.h"
 #include "platform/Exceptions.h"
-
-namespace {
-
-constexpr std::size_t kWriteSize = 1048576;
-
-}  // namespace
+#include "platform/Stream.h"
 
 TChunkedEncoder::TChunkedEncoder(TDECFormattedCipher& cipher, TStream& dest)
     : cipher_(cipher), dest_(dest), chunk_(StreamChunkLength(cipher.InstanceContext().BlockSize)) {}
@@ -45,7 +40,7 @@ std::int64_t TChunkedEncoder::Finish() {
 }
 
 void TChunkedEncoder::Write(bool all) {
-  if (out_.empty() || (out_.size() < kWriteSize && !all)) return;
+  if (out_.empty() || (static_cast<std::int64_t>(out_.size()) < kFilePieceSize && !all)) return;
   dest_.WriteBuffer(out_.data(), static_cast<std::int64_t>(out_.size()));
   out_.clear();
 }

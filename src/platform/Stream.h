@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// Files are read and written in pieces of this size, however small the chunks the crypto
+// layer works in: a system call per MiB, not per 8 KiB.
+inline constexpr std::int64_t kFilePieceSize = 1 << 20;
+
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream {

@@ -3,11 +3,16 @@
 // kept and Join raises it on the caller's thread once every thread has ended. No thread
 // outlives its group: the destructor stops and joins whatever still runs.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+// Below this many bytes of input an operation does its work on the calling thread: starting
+// threads and their buffers would cost more than the work.
+inline constexpr std::int64_t kThreadedWorkFrom = 1 << 20;
 
 // Cores this process may run on (its CPU affinity), at least 1.
 unsigned UsableCoreCount();

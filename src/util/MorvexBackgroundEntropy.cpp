@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/WorkerThreads.h"
 #include "util/MorvexFileAnalysis.h"
 
 namespace {
@@ -10,8 +11,6 @@ namespace {
 constexpr const char* kTask = "Calc shannon entropy";
 // How long Result waits before it reports again when no piece was counted meanwhile.
 constexpr auto kReportInterval = std::chrono::milliseconds(50);
-// Below this size the count is over before a thread would have started.
-constexpr std::int64_t kThreadFrom = 1 << 20;
 
 }  // namespace
 
@@ -21,7 +20,7 @@ TBackgroundEntropy::TBackgroundEntropy(const std::string& fileName, std::int64_t
       in_(fileName, TFileMode::fmOpenRead),
       size_(size),
       chunks_(ShannonEntropyChunks(size)) {
-  if (size < kThreadFrom)
+  if (size < kThreadedWorkFrom)
     Count();
   else
     thread_ = std::thread([this] { Count(); });

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::int64_t kPieceSize = 1048576;
-
 const char* ZLibMessage(const z_stream& z, int code) {
   if (z.msg != nullptr) return z.msg;
   return code == Z_BUF_ERROR ? "unexpected end of the compressed data" : zError(code);
@@ -26,7 +24,7 @@ void Report(const TMvProgressEvent& onProgress, std::int64_t size, std::int64_t 
 // Owns a z_stream and the piece buffers, which hold plaintext.
 class ZStream {
  public:
-  ZStream() : in_(kPieceSize), out_(kPieceSize) {}
+  ZStream() : in_(kZLibPieceSize), out_(kZLibPieceSize) {}
   z_stream z{};
   TSecretBytes in_, out_;
 
@@ -60,7 +58,7 @@ void ZLib_Compress(const std::string& source, const std::string& dest,
       if (zs.z.avail_in == 0 && flush == Z_NO_FLUSH) {
         if (position < size) {
           Report(onProgress, size, position, TMvProgressState::Processing, "ZLib compress");
-          const std::int64_t n = std::min(size - position, kPieceSize);
+          const std::int64_t n = std::min(size - position, kZLibPieceSize);
           in.ReadBuffer(zs.in_.data(), n);
           position += n;
           zs.z.next_in = zs.in_.data();
@@ -89,10 +87,10 @@ void Zlib_Decompress(const std::string& source, const std::string& dest,
   Report(onProgress, size, 0, TMvProgressState::Started, "ZLib decompress");
   TFileStream out(dest, TFileMode::fmCreate);
   TInflatingStream inflating(out, -1, InflateEngineFor(size));
-  TSecretBytes piece(static_cast<std::size_t>(std::min(size, kPieceSize)));
+  TSecretBytes piece(static_cast<std::size_t>(std::min(size, kZLibPieceSize)));
   for (std::int64_t position = 0; position < size && !inflating.Failed();) {
     Report(onProgress, size, position, TMvProgressState::Processing, "ZLib decompress");
-    const std::int64_t n = std::min(size - position, kPieceSize);
+    const std::int64_t n = std::min(size - position, kZLibPieceSize);
     in.ReadBuffer(piece.data(), n);
     inflating.WriteBuffer(piece.data(), n);
     position += n;
@@ -104,7 +102,8 @@ void Zlib_Decompress(const std::string& source, const std::string& dest,
 void ZLib_ReportDecompression(const TMvProgressEvent& onProgress, std::int64_t size,
                               std::int64_t reached, bool succeeded) {
   Report(onProgress, size, 0, TMvProgressState::Started, "ZLib decompress");
-  for (std::int64_t position = 0; position < size && position <= reached; position += kPieceSize)
+  for (std::int64_t position = 0; position < size && position <= reached;
+       position += kZLibPieceSize)
     Report(onProgress, size, position, TMvProgressState::Processing, "ZLib decompress");
   if (succeeded) Report(onProgress, size, size, TMvProgressState::Finished, "ZLib decompress");
 }

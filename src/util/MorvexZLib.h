@@ -10,6 +10,9 @@
 #include "platform/Exceptions.h"
 #include "util/MorvexProgress.h"
 
+// The zlib steps read their input, and report their progress, in pieces of this size.
+inline constexpr std::int64_t kZLibPieceSize = 1048576;
+
 class TStream;
 
 void ZLib_Compress(const std::string& source, const std::string& dest,

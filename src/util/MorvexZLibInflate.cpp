@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "platform/Exceptions.h"
+#include "platform/Stream.h"
 #include "util/MorvexInflater.h"
 #include "util/MorvexIsalInflate.h"
 #include "util/MorvexZLib.h"
@@ -13,7 +14,6 @@ namespace {
 // The output buffer starts small, so a small file costs no large buffer, and doubles with
 // every buffer filled, up to the piece size of the file writes.
 constexpr std::size_t kFirstOutputSize = 16384;
-constexpr std::size_t kOutputPieceSize = 1048576;
 
 class TZLibInflater final : public TInflater {
  public:
@@ -99,7 +99,7 @@ void TInflatingStream::Drain(std::size_t length) {
   produced_ += static_cast<std::int64_t>(length);
   if (maxOutput_ >= 0 && produced_ > maxOutput_) throw Exception(SExpandsBeyondStoredSize);
   dest_.WriteBuffer(out_.data(), static_cast<std::int64_t>(length));
-  if (length == out_.size() && out_.size() < kOutputPieceSize) {
+  if (length == out_.size() && static_cast<std::int64_t>(out_.size()) < kFilePieceSize) {
     out_.assign(out_.size() * 2, 0);
   }
 }

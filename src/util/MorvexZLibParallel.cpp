@@ -18,14 +18,10 @@
 namespace {
 
 constexpr std::size_t kBlockSize = 524288;
-// Progress comes, as from ZLib_Compress, before each MiB of input is read.
-constexpr std::int64_t kProgressStep = 1048576;
 constexpr std::size_t kDictionarySize = 32768;
 // Each worker holds about 1.5 MiB (its blocks in and out and zlib's state): sixteen keep
 // the whole compressor near 28 MiB however many cores the machine has.
 constexpr unsigned kMaxDefaultThreads = 16;
-// Below this size the calling thread compresses alone: starting workers costs more.
-constexpr std::int64_t kThreadFrom = 1048576;
 constexpr unsigned kNoWorkers = 0;
 // CMF: deflate with a 32 KiB window; FLG: level 9 ("maximum compression"), no dictionary.
 constexpr std::uint8_t kZLibHeader[] = {0x78, 0xDA};
@@ -112,7 +108,7 @@ class TParallelDeflate {
     const TBlockJob* previous = nullptr;
     while (!allQueued || !pending_.empty()) {
       if (!allQueued && pending_.size() < window_) {
-        if (position < size && position % kProgressStep == 0)
+        if (position < size && position % kZLibPieceSize == 0)
           Report(onProgress, size, position, TMvProgressState::Processing);
         TBlockJob& job = NextJob();
         // The dictionary: the last 32 KiB of what came before.
@@ -209,7 +205,8 @@ void ZLib_CompressParallel(TStream& source, std::int64_t size, const TZLibSink& 
       1,
       (size + static_cast<std::int64_t>(kBlockSize) - 1) / static_cast<std::int64_t>(kBlockSize)));
   if (threads == 0)
-    threads = size < kThreadFrom ? kNoWorkers : std::min(UsableCoreCount(), kMaxDefaultThreads);
+    threads =
+        size < kThreadedWorkFrom ? kNoWorkers : std::min(UsableCoreCount(), kMaxDefaultThreads);
   TParallelDeflate(static_cast<unsigned>(std::min<std::uint64_t>(threads, blocks)))
       .Run(source, size, sink, onProgress);
   Report(onProgress, size, size, TMvProgressState::Finished);
